@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+namespace murmel::test
+{
+
+/** Counts heap allocations and frees made through operator new/delete on the
+    calling thread while an instance is alive. */
+class AllocationGuard
+{
+public:
+    AllocationGuard();
+    ~AllocationGuard();
+
+    AllocationGuard (const AllocationGuard&) = delete;
+    AllocationGuard& operator= (const AllocationGuard&) = delete;
+
+    size_t allocations() const;
+    size_t frees() const;
+
+private:
+    size_t startAllocations, startFrees;
+};
+
+} // namespace murmel::test
