@@ -1,0 +1,12 @@
+#include "Resonance.h"
+
+namespace murmel
+{
+
+const std::array<const char*, numResonanceSlots>& resonanceNames()
+{
+    static const std::array<const char*, numResonanceSlots> names { "Sub 1/2", "Sub 1/3", "3rd", "6th", "9th" };
+    return names;
+}
+
+} // namespace murmel

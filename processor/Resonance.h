@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+namespace murmel
+{
+
+constexpr int numResonanceSlots = 5;
+
+/** Names of the five resonance slots, in slot order. */
+const std::array<const char*, numResonanceSlots>& resonanceNames();
+
+} // namespace murmel
