@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace murmel
@@ -29,7 +30,7 @@ struct EventList
     {
         if (count >= capacity)
             return false;
-        events[(size_t) count++] = { sampleOffset, status, data1, data2 };
+        events[(std::size_t) count++] = { sampleOffset, status, data1, data2 };
         return true;
     }
 
