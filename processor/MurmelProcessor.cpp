@@ -2,6 +2,7 @@
 
 #include "FactoryPrograms.h"
 #include "ParameterLayout.h"
+#include "PortThread.h"
 
 #include <cmath>
 
@@ -135,6 +136,7 @@ Processor::~Processor()
 {
     stopTimer();
     portOpen.store (false);
+    portThread.reset();
 }
 
 //==============================================================================
@@ -173,11 +175,60 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     inputMidi.ensureSize (8192);
     instrumentMidi.ensureSize (8192);
 
+    keyDetector->prepare (newSampleRate);
+
     keyboardState.reset();
 }
 
 //==============================================================================
-void Processor::timerCallback() {}
+void Processor::timerCallback()
+{
+    // Freeing the sampler's retired map comes first, before the port is touched.
+    followPortParameter();
+    followMicChoice();
+}
+
+void Processor::followPortParameter()
+{
+    if (apvts.getRawParameterValue ("port")->load() <= 0.5f)
+    {
+        // Cleared first, so the audio thread stops queueing before the sender goes.
+        portOpen.store (false);
+        portThread.reset();
+        portStatus = "MIDI port off";
+        return;
+    }
+
+    if (portThread != nullptr)
+        return;
+
+    auto output = portOutputFactory();
+    if (output == nullptr)
+    {
+        portStatus = "Couldn't open the MIDI port";
+        return;
+    }
+
+    // No reader exists yet and the audio thread does not push while portOpen is
+    // clear, so dropping what an earlier port left behind is safe here.
+    portFifo.finishedRead (portFifo.getNumReady());
+    portThread = std::make_unique<PortThread> (*this, std::move (output));
+    portThread->startThread();
+    portOpen.store (true);
+    portStatus = "Sending to the \"Murmel MIDI\" port";
+}
+
+void Processor::followMicChoice()
+{
+    const auto slot = (int32_t) apvts.getRawParameterValue ("mic")->load();
+    if (slot != micSlot.load())
+    {
+        micSlot.store (slot);
+        if (! skipMicApply.load())
+            applyMicProfile (slot);
+    }
+    skipMicApply.store (false);
+}
 
 //==============================================================================
 int Processor::getNumPrograms() { return numFactoryPrograms; }
@@ -363,6 +414,8 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     engineOut.clear();
     noteEngine.analyseChunk (monoIn.data(), length, engineOut);
     appendUiMidi();
+    if (keyListen.load (std::memory_order_acquire))
+        keyDetector->process (monoIn.data(), length);
 
     routeInstrumentMidi (start, length);
     mixInstruments (length, gains);

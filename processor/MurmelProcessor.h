@@ -2,12 +2,16 @@
 
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "PortOutput.h"
+#include "cadenzo/KeyDetector.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace murmel
@@ -48,6 +52,11 @@ public:
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
 
+    /** Loads a mic-profile slot and applies its gate, low cut, input and calibration (message thread). */
+    void applyMicProfile (int32_t slot);
+
+    class PortThread;
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -69,6 +78,8 @@ public:
     std::array<float, 25> fxParams {};
 
     juce::String lastPackName;
+    std::unique_ptr<cadenzo::KeyDetector> keyDetector = std::make_unique<cadenzo::KeyDetector>();
+    std::atomic<bool> keyListen { false };
     int32_t currentProgram = 0;
     std::atomic<int32_t> micSlot { -1 };
     std::atomic<bool> skipMicApply { false };
@@ -85,13 +96,18 @@ public:
     std::atomic<double> hostBpm { 120.0 };
     double sampleRate = 48000.0;
 
+    std::unique_ptr<PortThread> portThread;
     std::atomic<bool> portOpen { false };
+    juce::String portStatus;
     juce::AbstractFifo portFifo { portCapacity };
     std::array<int32_t, portCapacity> portEvents {};
     juce::AbstractFifo uiMidiFifo { uiMidiCapacity };
     std::array<int32_t, uiMidiCapacity> uiMidiEvents {};
 
     std::array<std::atomic<float>*, 10> fxOnValues {};
+
+    /** Makes the output the port thread sends to; tests replace it with a recording one. */
+    std::function<std::unique_ptr<PortOutput>()> portOutputFactory { [] { return createVirtualPort ("Murmel MIDI"); } };
 
 private:
     struct RawParameters;
@@ -101,6 +117,8 @@ private:
     };
 
     void timerCallback() override;
+    void followPortParameter();
+    void followMicChoice();
 
     void takeSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
