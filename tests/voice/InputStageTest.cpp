@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 using namespace murmel::test;
@@ -126,6 +128,11 @@ struct AllocationCase
     bool snappy;
     int calibStep;
 };
+
+std::ostream& operator<< (std::ostream& os, const AllocationCase& c)
+{
+    return os << "mode " << c.mode << (c.snappy ? " Snappy" : " Steady") << " step " << c.calibStep;
+}
 
 class VoiceAnalysisAllocation : public ::testing::TestWithParam<AllocationCase> {};
 

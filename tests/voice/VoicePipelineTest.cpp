@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 using namespace murmel;
@@ -123,6 +125,11 @@ struct AllocationCase
     float mode;
     float response;
 };
+
+std::ostream& operator<< (std::ostream& os, const AllocationCase& c)
+{
+    return os << (c.mode > 0.5f ? "Beatbox" : "Melody") << (c.response > 0.5f ? " Snappy" : " Steady");
+}
 
 class VoicePipelineAllocation : public VoicePipeline, public ::testing::WithParamInterface<AllocationCase> {};
 
