@@ -42,7 +42,8 @@ TEST_P (CleanTone, a220HzSineIsFoundAtEveryRate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, CleanTone,
-                          ::testing::Values (ToneCase { 44100.0, false }, ToneCase { 48000.0, false },
+                          ::testing::Values (ToneCase { 32000.0, false }, // no decimation
+                                             ToneCase { 44100.0, false }, ToneCase { 48000.0, false },
                                              ToneCase { 96000.0, false }, ToneCase { 44100.0, true },
                                              ToneCase { 48000.0, true }, ToneCase { 96000.0, true }));
 
