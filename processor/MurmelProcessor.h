@@ -57,6 +57,7 @@ public:
     void applyMicProfile (int32_t slot);
 
     class PortThread;
+
     /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
     juce::ValueTree board();
     /** Replaces the board with the default twelve controls. */
