@@ -3,7 +3,9 @@
 // one device block. The worst input is one with as many spectral peaks as the
 // search allows: a comb of equal sines three FFT bins apart.
 
+#include "RealtimeCounter.h"
 #include "cadenzo/KeyDetector.h"
+#include "processor/Engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,20 +74,23 @@ void feedWorstCalls (benchmark::State& state, double minHz, double maxHz)
     const int hopInput = cadenzo::KeyDetector::hopSize * detector->getDecimation();
     feed (cadenzo::KeyDetector::frameSize * detector->getDecimation() - block);
 
-    double worst = 0.0;
+    double total = 0.0, slowest = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         feed (block);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime (seconds);
-        worst = std::max (worst, seconds);
+        total += seconds;
+        slowest = std::max (slowest, seconds);
         feed (hopInput - block);
     }
 
+    // The mean is the cost of the frame call; the slowest one seen also holds
+    // whatever the scheduler added on a busy machine.
     const double period = block / deviceRate;
-    state.counters["worstCallUs"] = worst * 1e6;
-    state.counters["worstOverBlockPeriod"] = worst / period;
+    state.counters["frameCallOverBlockPeriod"] = total / (double) state.iterations() / period;
+    state.counters["slowestSeenOverBlockPeriod"] = slowest / period;
 }
 
 void KeyFinderFrameCallFullBand (benchmark::State& state) { feedWorstCalls (state, 0.0, 6000.0); }
@@ -139,8 +144,52 @@ void HarmonicSuppressionFullScan (benchmark::State& state)
     }
     state.counters["peaks"] = (double) peaks.size();
 }
+/** One vowel analysis (it runs on every second voiced hop) over the pitch ring
+    holding a sung "ah", with the controllers on. */
+void VowelAnalysisPerHop (benchmark::State& state)
+{
+    auto engine = std::make_unique<murmel::Engine>();
+    engine->prepare (deviceRate);
+    engine->vowelOn = true;
+    engine->calibF1 = { 750.0f, 480.0f, 300.0f, 480.0f, 330.0f };
+    engine->calibF2 = { 1250.0f, 2000.0f, 2300.0f, 900.0f, 800.0f };
+
+    // 150 Hz pulses through resonators at 600 and 1000 Hz, at the analysis rate.
+    const double rate = engine->analysisRate;
+    std::vector<double> ring ((size_t) murmel::Engine::pitchRingSize, 0.0);
+    for (double t = 0.0; t < (double) ring.size(); t += rate / 150.0)
+        ring[(size_t) t] = 1.0;
+    for (double f : { 600.0, 1000.0 })
+    {
+        const double r = std::exp (-3.14159265358979 * 80.0 / rate), a1 = -2.0 * r * std::cos (twoPi * f / rate), a2 = r * r;
+        double y1 = 0.0, y2 = 0.0;
+        for (auto& x : ring)
+        {
+            const double y = x - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = x = y;
+        }
+    }
+    for (size_t i = 0; i < ring.size(); ++i)
+        engine->pitchRing[i] = (float) (0.01 * ring[i]);
+
+    auto out = std::make_unique<murmel::EventList>();
+    for (auto _ : state)
+    {
+        out->clear();
+        engine->lastPadXCc = -1; // keep the controller path busy on every call
+        engine->vowelHop (0, *out);
+        benchmark::DoNotOptimize (out->count);
+    }
+    if (engine->formant1.load() <= 0.0f)
+        state.SkipWithError ("no formants found");
+
+    // Two hops of device input pass for every vowel analysis.
+    reportRealtime (state, 2.0 * murmel::Engine::hopLength * engine->decimation, deviceRate);
+}
 } // namespace
 
+BENCHMARK (VowelAnalysisPerHop)->Unit (benchmark::kMicrosecond);
 BENCHMARK (KeyFinderFrameCallFullBand)->Arg (64)->Arg (256)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (KeyFinderFrameCallSprinkleBand)->Arg (64)->Arg (256)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (HarmonicSuppressionWindowed)->Unit (benchmark::kMicrosecond);
