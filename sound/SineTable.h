@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+
+namespace murmel
+{
+
+constexpr int sineTableSize = 4096;
+
+/** One cycle of sine in 4096 steps plus a guard entry for interpolation. Built
+    once, thread-safely, by whichever thread asks first. */
+const std::array<float, sineTableSize + 1>& sineTable();
+
+/** Interpolated table sine at a phase in cycles; any phase is wrapped first, so
+    1.0 reads entry 0. */
+inline float tableSine (const std::array<float, sineTableSize + 1>& t, double phase) noexcept
+{
+    const double x = (phase - std::floor (phase)) * (double) sineTableSize;
+    int i = (int) x;
+    i = i < 0 ? 0 : (i > sineTableSize - 1 ? sineTableSize - 1 : i);
+    const float f = (float) (x - (double) i);
+    return t[(size_t) i] + (t[(size_t) i + 1] - t[(size_t) i]) * f;
+}
+
+} // namespace murmel
