@@ -147,7 +147,7 @@ float CandySynth::voice (Voice& v, const Preset& p) noexcept
     }
     else
     {
-        f = a4 * std::pow (2.0, pitch / 12.0);
+        f = a4 * std::exp2 (pitch / 12.0);
         const double c = std::min (f / sr, maxIncrement);
         switch (p.engine)
         {
@@ -180,7 +180,7 @@ float CandySynth::voice (Voice& v, const Preset& p) noexcept
 double CandySynth::bass808 (Voice& v, const Preset& p, double pitch, double& f) noexcept
 {
     const double drop = p.osc2Semitones == 0.0f ? 12.0 : (double) p.osc2Semitones;
-    f = a4 * std::pow (2.0, (drop * v.pitchEnv + pitch) / 12.0);
+    f = a4 * std::exp2 ((drop * v.pitchEnv + pitch) / 12.0);
     double x = tableSine (sineTable(), v.phase[0]);
     advance (v.phase[0], std::min (f / sampleRate, maxIncrement));
     if (v.time < 0.004)
@@ -284,10 +284,10 @@ double CandySynth::filter (Voice& v, const Preset& p, double x, double f) noexce
 {
     const double sr = sampleRate;
     v.filterEnv *= v.filterEnvMul;
-    double fc = p.cutoff * std::pow (f / middleC, (double) p.keyTracking)
-                + (0.6 * v.velocity + 0.4) * p.filterEnvAmount * v.filterEnv;
+    const double keyFactor = p.keyTracking != 0.0f ? std::exp2 (p.keyTracking * std::log2 (f / middleC)) : 1.0;
+    double fc = p.cutoff * keyFactor + (0.6 * v.velocity + 0.4) * p.filterEnvAmount * v.filterEnv;
     if (p.filterLfoDepth > 0.0f)
-        fc *= std::pow (2.0, (tableSine (sineTable(), lfoPhase) - 0.4) * p.filterLfoDepth);
+        fc *= std::exp2 ((tableSine (sineTable(), lfoPhase) - 0.4) * p.filterLfoDepth);
     fc = std::clamp (fc, 30.0, 0.45 * sr);
 
     // Topology-preserving state-variable low-pass.

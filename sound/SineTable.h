@@ -16,7 +16,9 @@ const std::array<float, sineTableSize + 1>& sineTable();
     1.0 reads entry 0. */
 inline float tableSine (const std::array<float, sineTableSize + 1>& t, double phase) noexcept
 {
-    const double x = (phase - std::floor (phase)) * (double) sineTableSize;
+    // Oscillator phases are already wrapped; only other callers pay for floor.
+    const double wrapped = (phase >= 0.0 && phase < 1.0) ? phase : phase - std::floor (phase);
+    const double x = wrapped * (double) sineTableSize;
     int i = (int) x;
     i = i < 0 ? 0 : (i > sineTableSize - 1 ? sineTableSize - 1 : i);
     const float f = (float) (x - (double) i);
