@@ -19,8 +19,10 @@ inline float tableSine (const std::array<float, sineTableSize + 1>& t, double ph
     // Oscillator phases are already wrapped; only other callers pay for floor.
     const double wrapped = (phase >= 0.0 && phase < 1.0) ? phase : phase - std::floor (phase);
     const double x = wrapped * (double) sineTableSize;
-    int i = (int) x;
-    i = i < 0 ? 0 : (i > sineTableSize - 1 ? sineTableSize - 1 : i);
+    // Clamped before the conversion, so even a NaN phase converts safely (and
+    // stays NaN in the result for the voice's guard to catch).
+    const double limited = x >= 0.0 ? (x <= sineTableSize - 1.0 ? x : sineTableSize - 1.0) : 0.0;
+    const int i = (int) limited;
     const float f = (float) (x - (double) i);
     return t[(size_t) i] + (t[(size_t) i + 1] - t[(size_t) i]) * f;
 }

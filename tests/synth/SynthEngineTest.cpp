@@ -36,6 +36,7 @@ TEST (SynthEngine, SineTableLookups)
     for (const auto& c : cases)
         EXPECT_NEAR (tableSine (t, c.phase), c.expected, 2.0e-6f) << c.phase;
     EXPECT_EQ (tableSine (t, 1.0), t[0]) << "phase 1 wraps to entry 0";
+    EXPECT_TRUE (std::isnan (tableSine (t, std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST (SynthEngine, WaveformsAndTheirBandLimiting)
