@@ -2,12 +2,15 @@
 
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/MurmelSampler.h"
+#include "sound/SampleZone.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace murmel
@@ -48,6 +51,10 @@ public:
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
 
+    /** Message thread: loads the whole zone list in the background; returns at once.
+        zonesChanged fires once the newest list is installed in the sampler. */
+    void setZones (std::vector<SampleZone> zones);
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -56,7 +63,10 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
+    MurmelSampler sampler;
     juce::MidiKeyboardState keyboardState;
+    juce::AudioFormatManager formatManager;
+    juce::ChangeBroadcaster zonesChanged;
 
     EventList engineOut;
     EventList synthIn;
@@ -67,6 +77,11 @@ public:
     juce::MidiBuffer instrumentMidi;
     std::array<bool, 10> fxOn {};
     std::array<float, 25> fxParams {};
+
+    std::atomic<int32_t> pendingLoads { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<int32_t> loadGeneration { 0 };
+    juce::ThreadPool loaderPool { 1 };
 
     juce::String lastPackName;
     int32_t currentProgram = 0;
@@ -103,6 +118,7 @@ private:
     void timerCallback() override;
 
     void takeSnapshot() noexcept;
+    void takeSamplerSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
     void updateTempo() noexcept;
