@@ -173,7 +173,9 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     inputMidi.ensureSize (8192);
     instrumentMidi.ensureSize (8192);
 
+    rack.prepare (newSampleRate, chunkCapacity, 2);
     keyboardState.reset();
+    station.prepare (newSampleRate);
 }
 
 //==============================================================================
@@ -366,6 +368,8 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
 
     routeInstrumentMidi (start, length);
     mixInstruments (length, gains);
+    rack.process (mixBuffer.getArrayOfWritePointers(), 2, length, fxOn.data(), fxParams.data());
+    station.process (mixBuffer.getArrayOfWritePointers(), length);
 
     sendToOutlets (midi, start, takeRecording.load(), clockAtBlockStart);
     writeAudioOut (buffer, start, length, gains.voice);

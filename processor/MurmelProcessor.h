@@ -2,6 +2,8 @@
 
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/FxRack.h"
+#include "sound/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -56,7 +58,9 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
+    FxRack rack;
     juce::MidiKeyboardState keyboardState;
+    StationAudio station;
 
     EventList engineOut;
     EventList synthIn;
