@@ -1,3 +1,4 @@
+#include "RealtimeCounter.h"
 #include "sound/FxRack.h"
 #include "sound/StationAudio.h"
 
@@ -6,9 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
-
-// Each benchmark reports "realtime": seconds of 48 kHz audio processed per
-// second of CPU time, so 100 means a hundred times faster than real time.
 
 namespace
 {
@@ -26,12 +24,6 @@ struct StereoBlock
     }
     juce::AudioBuffer<float> buffer;
 };
-
-void setRealTimeCounter (benchmark::State& state, int blockSize)
-{
-    state.counters["realtime"] = benchmark::Counter (
-        (double) state.iterations() * blockSize / rate, benchmark::Counter::kIsRate);
-}
 
 void fullRack (benchmark::State& state)
 {
@@ -63,7 +55,7 @@ void fullRack (benchmark::State& state)
         rack.process (block.buffer.getArrayOfWritePointers(), 2, blockSize, on.data(), params.data());
         benchmark::ClobberMemory();
     }
-    setRealTimeCounter (state, blockSize);
+    reportRealtime (state, blockSize, rate);
 }
 
 void stationBlock (benchmark::State& state)
@@ -92,7 +84,7 @@ void stationBlock (benchmark::State& state)
         station.process (block.buffer.getArrayOfWritePointers(), blockSize);
         benchmark::ClobberMemory();
     }
-    setRealTimeCounter (state, blockSize);
+    reportRealtime (state, blockSize, rate);
 }
 } // namespace
 
