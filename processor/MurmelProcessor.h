@@ -4,6 +4,8 @@
 #include "Engine.h"
 #include "MidiEvent.h"
 #include "sound/FxRack.h"
+#include "sound/MurmelSampler.h"
+#include "sound/SampleZone.h"
 #include "sound/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace murmel
@@ -58,6 +61,10 @@ public:
     /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
     void defaultCCMap();
 
+    /** Message thread: loads the whole zone list in the background; returns at once.
+        zonesChanged fires once the newest list is installed in the sampler. */
+    void setZones (std::vector<SampleZone> zones);
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -66,8 +73,11 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
+    MurmelSampler sampler;
     FxRack rack;
     juce::MidiKeyboardState keyboardState;
+    juce::AudioFormatManager formatManager;
+    juce::ChangeBroadcaster zonesChanged;
     StationAudio station;
 
     LearnableParameters learnParams;
@@ -87,6 +97,11 @@ public:
     juce::MidiBuffer instrumentMidi;
     std::array<bool, 10> fxOn {};
     std::array<float, 25> fxParams {};
+
+    std::atomic<int32_t> pendingLoads { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<int32_t> loadGeneration { 0 };
+    juce::ThreadPool loaderPool { 1 };
 
     juce::String lastPackName;
     int32_t currentProgram = 0;
@@ -124,6 +139,7 @@ private:
     void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
+    void takeSamplerSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
     void handleController (int number, int value) noexcept;
