@@ -226,6 +226,7 @@ void Processor::timerCallback()
 //==============================================================================
 void Processor::setZones (std::vector<SampleZone> zones)
 {
+    requestedZones = zones;
     ZoneLoader (formatManager, loaderPool, sampler, zonesChanged, pendingLoads, loadGeneration, alive)
         .setZones (std::move (zones));
 }
