@@ -168,6 +168,40 @@ TEST (CandyLookButtons, TogglesOffAndDisabledButtonsAreDarkPills)
     }
 }
 
+TEST (CandyLookButtons, LetteringIsLightOnDarkPillsAndInkOnCandy)
+{
+    const struct
+    {
+        const char* what;
+        bool toggles, on, enabled;
+        juce::Colour lettering;
+    } cases[] = { { "plain", false, false, true, col::ink },
+                  { "toggle on", true, true, true, col::ink },
+                  { "toggle off", true, false, true, col::text },
+                  { "disabled", false, false, false, col::muted.withAlpha ((juce::uint8) 0x99) } };
+
+    for (const auto& c : cases)
+    {
+        juce::TextButton button ("MMMM");
+        button.setClickingTogglesState (c.toggles);
+        button.setToggleState (c.on, juce::dontSendNotification);
+        button.setEnabled (c.enabled);
+        button.setSize (120, 40);
+
+        auto image = blank (120, 40);
+        juce::Graphics g (image);
+        look().drawButtonText (g, button, false, false);
+
+        // The most opaque pixel sits inside a stroke and shows the lettering's own colour.
+        juce::Colour strongest;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (image.getPixelAt (x, y).getAlpha() > strongest.getAlpha())
+                    strongest = image.getPixelAt (x, y);
+        EXPECT_TRUE (near (strongest, c.lettering, 4)) << c.what << ": " << strongest.toDisplayString (true);
+    }
+}
+
 TEST (CandyLookButtons, HoverDoesNotAddHalosToAPressedPill)
 {
     juce::TextButton button;
