@@ -137,6 +137,31 @@ TEST_F (KnobFixture, DisabledKnobLightsNothingAndFadesItsStrip)
     EXPECT_LT (shown.getBrightness(), dome.getBrightness());
 }
 
+TEST (CandyLookSliders, FillRunsFromTheStartOfTheTrackToThePosition)
+{
+    const struct
+    {
+        juce::Slider::SliderStyle style;
+        juce::Point<int> filled, empty; // both on the track, clear of the thumb
+    } cases[] = { { juce::Slider::LinearVertical, { 20, 170 }, { 20, 30 } },
+                  { juce::Slider::LinearHorizontal, { 30, 20 }, { 170, 20 } },
+                  { juce::Slider::LinearBar, { 30, 20 }, { 170, 20 } } };
+
+    for (const auto& c : cases)
+    {
+        juce::Slider slider (c.style, juce::Slider::NoTextBox);
+        slider.setColour (juce::Slider::trackColourId, col::peri);
+        const bool vertical = c.style == juce::Slider::LinearVertical;
+
+        auto image = blank (200, 200);
+        juce::Graphics g (image);
+        look().drawLinearSlider (g, vertical ? 10 : 0, vertical ? 0 : 10, vertical ? 20 : 200, vertical ? 200 : 20,
+                                 100.0f, 0.0f, 200.0f, c.style, slider);
+        EXPECT_TRUE (near (image.getPixelAt (c.filled.x, c.filled.y), col::peri, 3)) << "style " << c.style;
+        EXPECT_TRUE (near (image.getPixelAt (c.empty.x, c.empty.y), col::card2, 3)) << "style " << c.style;
+    }
+}
+
 struct ButtonCase
 {
     const char* what;
