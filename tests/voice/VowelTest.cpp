@@ -240,3 +240,17 @@ TEST (VowelWeights, aPadOnACalibratedVowelFavoursThatVowel)
         EXPECT_NEAR (sum, 1.0f, 1e-6f);
     }
 }
+
+TEST (Vowels, aHeldVowelFallsQuietInsteadOfStreamingControllers)
+{
+    VowelHarness h;
+    h.engine->vowelOn = true;
+    h.feed (vowel (rate, 2.0, 150.0, { 600.0, 1000.0 }));
+
+    int late = 0;
+    for (const auto& e : h.events)
+        if (e.position > (int64_t) rate)
+            ++late;
+    EXPECT_GE (h.events.size(), 7u);
+    EXPECT_EQ (late, 0); // the second second of the same vowel changes nothing
+}
