@@ -159,13 +159,23 @@ TEST (KeyDetector, silenceAndVeryQuietInputAddNothing)
 
 TEST (KeyDetector, namesTheKeyOfAChordAndRanksEveryCandidate)
 {
-    struct Case { double rate; std::vector<double> freqs; const char* key; };
-    for (const auto& c : { Case { 48000.0, { 261.63, 329.63, 392.00 }, "C major" },
-                           Case { 44100.0, { 261.63, 329.63, 392.00 }, "C major" },
-                           Case { 48000.0, { 440.00, 523.25, 659.26 }, "A minor" },
-                           Case { 48000.0, { 311.13, 392.00, 466.16 }, "Eb major" } })
+    // The last two cases listen the way the automatic set-up does.
+    struct Case { double rate; std::vector<double> freqs; const char* key; bool setUpSettings; };
+    for (const auto& c : { Case { 48000.0, { 261.63, 329.63, 392.00 }, "C major", false },
+                           Case { 44100.0, { 261.63, 329.63, 392.00 }, "C major", false },
+                           Case { 48000.0, { 440.00, 523.25, 659.26 }, "A minor", false },
+                           Case { 48000.0, { 311.13, 392.00, 466.16 }, "Eb major", false },
+                           Case { 48000.0, { 130.81, 261.63, 329.63, 392.00 }, "C major", true },
+                           Case { 96000.0, { 220.00, 261.63, 329.63 }, "A minor", true } })
     {
         auto d = prepared (c.rate);
+        if (c.setUpSettings)
+        {
+            d->bassWeight = 0.1;
+            d->minHz = 80.0;
+            d->maxHz = 2100.0;
+            d->decaySeconds = 0.0;
+        }
         feedTones (*d, c.rate, c.freqs, 2.0);
         const auto results = d->results();
         ASSERT_EQ (results.size(), 24u);
