@@ -76,7 +76,7 @@ struct Engine
     double backgroundRise = 0.0, backgroundFall = 0.0;
     int32_t refractory = 0;                   // samples left in which no onset may start
     bool onsetFlag = false;                   // an onset happened since the last hop
-    bool beatbox = false;                     // this chunk detects drum hits
+    bool beatbox = false;                     // beatbox mode for this chunk (off during a vowel capture)
     bool drumWindowAllowed = false;           // this chunk opens feature windows on onsets
     int32_t featureWindow = -1;               // samples left in the feature window (0 or -1 idle)
     std::array<double, 3> bandSums {};        // low band, high band, total energy of the window
