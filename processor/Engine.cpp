@@ -9,6 +9,7 @@ void Engine::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     clearNoteMask();
+    resetNotes();
 }
 
 void Engine::analyseChunk (const float* input, int numSamples, EventList& out) noexcept
@@ -20,7 +21,7 @@ void Engine::analyseChunk (const float* input, int numSamples, EventList& out) n
 
 void Engine::releaseEverything (int32_t sampleOffset, EventList& out) noexcept
 {
-    juce::ignoreUnused (sampleOffset, out);
+    releaseAll (sampleOffset, out);
 }
 
 void Engine::setNoteBit (int note) noexcept
