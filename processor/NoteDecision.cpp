@@ -1,6 +1,7 @@
 #include "NoteDecision.h"
 #include "Engine.h"
 #include "Scales.h"
+#include "VelocityCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,14 +49,6 @@ int32_t snapToScale (double target, int32_t keyRoot, uint16_t mask) noexcept
     return std::clamp (n, 0, 127);
 }
 
-int32_t noteVelocity (double levelDb, float gateDb, float sensitivity) noexcept
-{
-    const double span = std::max (-6.0 - (double) gateDb, 6.0);
-    const double x = std::clamp ((levelDb - (double) gateDb) / span, 0.0, 1.0);
-    const double p = std::pow (2.0, (0.5 - (double) sensitivity) * 3.0);
-    return (int32_t) std::clamp (std::lround (std::pow (x, p) * 126.0 + 1.0), 1L, 127L);
-}
-
 //==============================================================================
 void Engine::decideUnvoicedHop (int32_t sampleOffset, EventList& out, double h) noexcept
 {
@@ -95,7 +88,7 @@ void Engine::decideVoicedHop (int32_t sampleOffset, EventList& out, double h, do
 
         if (candidateTime >= g)
         {
-            startNote (sampleOffset, out, s, noteVelocity (candidatePeak, gate, sens));
+            startNote (sampleOffset, out, s, velocityFromLevel (candidatePeak, gate, sens));
             candidateNote = -1;
             candidateTime = 0.0;
         }
@@ -110,7 +103,7 @@ void Engine::decideVoicedHop (int32_t sampleOffset, EventList& out, double h, do
         candidateTime = 0.0;
 
         if (onsetFlag && hopLevelDb > (double) gate + 12.0)
-            startNote (sampleOffset, out, a, noteVelocity (hopLevelDb, gate, sens));
+            startNote (sampleOffset, out, a, velocityFromLevel (hopLevelDb, gate, sens));
         return;
     }
 
@@ -126,7 +119,7 @@ void Engine::decideVoicedHop (int32_t sampleOffset, EventList& out, double h, do
     // A change of note while one sounds needs only half the ghost time.
     if (candidateTime >= std::max (0.5 * g, 0.012))
     {
-        startNote (sampleOffset, out, s, noteVelocity (std::max (hopLevelDb, candidatePeak), gate, sens));
+        startNote (sampleOffset, out, s, velocityFromLevel (std::max (hopLevelDb, candidatePeak), gate, sens));
         candidateNote = -1;
         candidateTime = 0.0;
     }

@@ -16,8 +16,4 @@ bool isInScale (int32_t note, int32_t keyRoot, uint16_t mask) noexcept;
     tie), searched up to 6 semitones away; clamped to 0..127. */
 int32_t snapToScale (double target, int32_t keyRoot, uint16_t mask) noexcept;
 
-/** Velocity 1..127 for a level in dB: linear above the gate at sensitivity 0.5,
-    softer below it and hotter above it. */
-int32_t noteVelocity (double levelDb, float gateDb, float sensitivity) noexcept;
-
 } // namespace murmel

@@ -10,7 +10,7 @@ void Engine::decideNoteHop (int32_t sampleOffset, EventList& out) noexcept
 
     followChannel (sampleOffset, out);
 
-    if (mode == 1)
+    if (beatbox)
     {
         // Beatbox plays drums only: a note or chord left over from singing
         // must not hang on any outlet, so it ends as soon as the mode changes.
@@ -36,18 +36,10 @@ void Engine::sprinkleAndEnvelopeHop (int32_t sampleOffset, EventList& out) noexc
 {
     const double h = 128.0 / analysisRate;
 
-    acknowledgeSprinkleStop();
-
-    if (sprinkleState.load (std::memory_order_acquire) == 1)
+    if (hopSprinkleState == 1)
         collectSprinkleStatistics (h);
 
     sendEnvelopeController (sampleOffset, out);
-}
-
-void Engine::acknowledgeSprinkleStop() noexcept
-{
-    auto expected = 2;
-    sprinkleState.compare_exchange_strong (expected, 3, std::memory_order_release, std::memory_order_relaxed);
 }
 
 } // namespace murmel

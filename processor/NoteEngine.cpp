@@ -169,7 +169,7 @@ void Engine::followChannel (int32_t sampleOffset, EventList& list) noexcept
     noteChannel = channelIndex & 15;
 }
 
-void Engine::resetNotes() noexcept
+void Engine::prepareNoteDecision()
 {
     activeNote = -1;
     candidateNote = -1;

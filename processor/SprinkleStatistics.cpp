@@ -13,7 +13,7 @@ void Engine::collectSprinkleStatistics (double h) noexcept
 
     const auto bin = (size_t) std::clamp ((int) std::trunc (std::clamp (hopLevelDb, -1000.0, 1000.0) + 100.0), 0, 99);
 
-    if (! voiced.load (std::memory_order_relaxed) || mode == 1)
+    if (! voiced.load (std::memory_order_relaxed))
     {
         ++noiseLevelHist[bin];
         return;

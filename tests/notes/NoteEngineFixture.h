@@ -29,6 +29,7 @@ struct NoteEngineFixture : ::testing::Test
     /** One hop of the note path: decision and bend, then statistics and envelope. */
     void hop (bool isVoiced, double note = 60.0, double levelDb = -20.0, bool onset = false)
     {
+        engine.beginInputChunk(); // takes up the mode as a block would
         ++engine.hopCount;
         engine.voiced = isVoiced;
         if (isVoiced)

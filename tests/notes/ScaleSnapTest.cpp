@@ -1,5 +1,6 @@
 #include "processor/NoteDecision.h"
 #include "processor/Scales.h"
+#include "processor/VelocityCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,6 @@ TEST (Velocity, followsTheLevelCurve)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (noteVelocity (c.level, c.gate, c.sens), c.expected);
+        EXPECT_EQ (velocityFromLevel (c.level, c.gate, c.sens), c.expected);
     }
 }
