@@ -31,11 +31,14 @@ struct NoteEngineFixture : ::testing::Test
     {
         engine.beginInputChunk(); // takes up the mode as a block would
         ++engine.hopCount;
-        engine.voiced = isVoiced;
+        engine.voiced = isVoiced && ! engine.beatbox; // the detector hears no pitch in beatbox mode
         if (isVoiced)
             engine.pitchNote = (float) note;
         engine.hopLevelDb = levelDb;
         engine.onsetFlag = onset;
+        engine.hopSprinkleState = engine.sprinkleState.load();
+        if (engine.hopSprinkleState == 2)
+            engine.sprinkleState.store (3);
         engine.decideNoteHop (0, out);
         engine.sprinkleAndEnvelopeHop (0, out);
         engine.onsetFlag = false;
