@@ -111,6 +111,7 @@ Processor::Processor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "MURMEL", layout())
 {
+    keepParameterChildrenInParameterOrder();
     for (size_t i = 0; i < calibration.size(); ++i)
         calibration[i].store (defaultCalibration[i]);
 
@@ -128,6 +129,14 @@ Processor::Processor()
 
     micSlot.store (toInt (apvts.getRawParameterValue ("mic")));
 
+    resetBoard();
+    for (auto* parameter : getParameters())
+        if (auto* learnable = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+            learnParams.push_back (learnable);
+    for (auto& entry : ccMap)
+        entry.store (-1);
+    defaultCCMap();
+
     startTimer (100);
 }
 
@@ -135,6 +144,19 @@ Processor::~Processor()
 {
     stopTimer();
     portOpen.store (false);
+}
+
+// The framework creates one "PARAM" child per parameter sorted by ID; the saved
+// state lists them in parameter order instead, so the tree starts out that way.
+void Processor::keepParameterChildrenInParameterOrder()
+{
+    juce::ValueTree ordered (apvts.state.getType());
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ordered.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->getParameterID() },
+                                                             { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
+                                 nullptr);
+    apvts.replaceState (ordered);
 }
 
 //==============================================================================
@@ -224,10 +246,6 @@ void Processor::setCurrentProgram (int index)
 }
 
 //==============================================================================
-void Processor::getStateInformation (juce::MemoryBlock&) {}
-void Processor::setStateInformation (const void*, int) {}
-
-//==============================================================================
 void Processor::drainRecording (std::vector<RecEvent>& events)
 {
     auto ready = takeFifo.getNumReady();
@@ -315,6 +333,10 @@ void Processor::takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexce
         if (metadata.samplePosition >= 0 && metadata.samplePosition < numSamples)
             inputMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
     midi.clear();
+
+    for (const auto metadata : inputMidi)
+        if (metadata.numBytes >= 3 && (metadata.data[0] & 0xf0) == 0xb0)
+            handleController (metadata.data[1] & 0x7f, metadata.data[2] & 0x7f);
 }
 
 void Processor::updateTempo() noexcept

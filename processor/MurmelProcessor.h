@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
 
@@ -48,6 +49,13 @@ public:
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
 
+    /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
+    juce::ValueTree board();
+    /** Replaces the board with the default twelve controls. */
+    void resetBoard();
+    /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
+    void defaultCCMap();
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -57,6 +65,14 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
     juce::MidiKeyboardState keyboardState;
+
+    LearnableParameters learnParams;
+    std::atomic<int32_t> lastCc { -1 };
+    std::atomic<int32_t> lastCcValue { 0 };
+    std::atomic<bool> ccMapChanged { false };
+    ControllerMap ccMap;
+    std::atomic<int32_t> learnTarget { -1 };
+    bool modWheelEngaged = false;
 
     EventList engineOut;
     EventList synthIn;
@@ -101,10 +117,12 @@ private:
     };
 
     void timerCallback() override;
+    void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void handleController (int number, int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
                        const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
