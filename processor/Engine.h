@@ -136,6 +136,8 @@ struct Engine
     // Channel the held notes and the bend memory belong to; resonance notes use
     // the one after it. Notes end on the channel they started on.
     int32_t noteChannel = 0;
+    // Notes held across a new preparation, still to be ended on the next hop.
+    bool releasePending = false;
 
     // SPRINKLE statistics, zeroed by the interface before it starts collecting.
     // voicedHops and hopSeconds are atomics because the interface shows progress

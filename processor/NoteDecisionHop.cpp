@@ -8,6 +8,9 @@ void Engine::decideNoteHop (int32_t sampleOffset, EventList& out) noexcept
     const double h = 128.0 / analysisRate;
     hopStartNote = activeNote;
 
+    if (releasePending)
+        releaseAll (sampleOffset, out);
+
     followChannel (sampleOffset, out);
 
     if (beatbox)

@@ -134,7 +134,7 @@ void Engine::releaseAll (int32_t sampleOffset, EventList& list) noexcept
     heldCount = 0;
     resonanceCount = 0;
 
-    if (activeNote >= 0)
+    if (activeNote >= 0 || releasePending)
     {
         if (lastBend != bendCentre)
         {
@@ -150,6 +150,7 @@ void Engine::releaseAll (int32_t sampleOffset, EventList& list) noexcept
     }
 
     activeNote = -1;
+    releasePending = false;
     smoothedBend = 0.0;
     snapEngaged = false;
     soundingNote.exchange (-1);
@@ -171,6 +172,18 @@ void Engine::followChannel (int32_t sampleOffset, EventList& list) noexcept
 
 void Engine::prepareNoteDecision()
 {
+    // A device restart cuts the audio, not the receivers: notes that sounded then
+    // are still held on the port and the MIDI output. Their lists, channel and
+    // bend memory stay so that the next hop can end them.
+    releasePending = heldCount > 0 || resonanceCount > 0;
+
+    if (! releasePending)
+    {
+        lastBend = -1;
+        lastBendSecond = -1;
+        noteChannel = channelIndex & 15;
+    }
+
     activeNote = -1;
     candidateNote = -1;
     candidateTime = 0.0;
@@ -178,14 +191,9 @@ void Engine::prepareNoteDecision()
     unvoicedTime = 1.0;
     smoothedBend = 0.0;
     snapEngaged = false;
-    lastBend = -1;
-    lastBendSecond = -1;
     lastEnv = -1;
     hopTarget = 0.0;
     hopStartNote = -1;
-    heldCount = 0;
-    resonanceCount = 0;
-    noteChannel = channelIndex & 15;
     soundingNote.exchange (-1);
     bendSemitones.exchange (0.0f);
     bending.exchange (false);

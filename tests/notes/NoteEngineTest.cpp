@@ -194,3 +194,33 @@ TEST_F (NoteEngine, aChordChangeTakesEffectAtTheNextNote)
     EXPECT_EQ (notesOf (noteOns(), 0), (std::vector<int> { 60, 63, 67 }));
     EXPECT_EQ (notesOf (noteOffs(), 0), (std::vector<int> { 64 }));
 }
+
+// A device restart re-prepares the engine while the receivers still hold its notes.
+TEST_F (NoteEngine, notesHeldAcrossAPreparationEndOnTheNextHop)
+{
+    engine.chordOn = true;
+    engine.resOn = true;
+    engine.bendMode = 0;
+    engine.stick = 50.0f;
+    hops (7, true, 60.0);
+    hops (5, true, 60.4);
+    ASSERT_EQ (engine.heldCount, 3);
+    ASSERT_NE (engine.lastBend, 8192);
+
+    engine.prepare (44100.0);
+    EXPECT_EQ (engine.soundingNote.load(), -1);
+    out.clear();
+    hop (false);
+
+    EXPECT_EQ (notesOf (noteOffs(), 0), (std::vector<int> { 60, 64, 67 }));
+    EXPECT_EQ (notesOf (noteOffs(), 1).size(), 3u);
+    const auto b = bends();
+    ASSERT_EQ (b.size(), 2u);
+    EXPECT_EQ (bendValueOf (b[0]), 8192);
+    EXPECT_EQ (bendValueOf (b[1]), 8192);
+
+    out.clear();
+    engine.prepare (48000.0);
+    hops (3, false);
+    EXPECT_EQ (out.count, 0) << "nothing left over the second time";
+}
