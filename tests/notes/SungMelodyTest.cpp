@@ -20,12 +20,13 @@ constexpr double a4 = 432.0; // the processor's default tuning
 using Settings = std::vector<std::pair<const char*, float>>;
 
 /** Sings a take into a fresh processor block by block and collects its MIDI. */
-std::vector<EmittedEvent> sing (const std::vector<float>& take, int blockSize, const Settings& settings = {})
+std::vector<EmittedEvent> sing (const std::vector<float>& take, int blockSize, const Settings& settings = {},
+                                double sampleRate = rate)
 {
     auto processor = makeStandaloneProcessor();
     for (const auto& [id, value] : settings)
         setParameter (*processor, id, value);
-    processor->prepareToPlay (rate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> block (2, blockSize);
     auto midi = reservedMidiBuffer();
@@ -99,6 +100,41 @@ TEST (SungMelody, aSungTuneComesOutAsItsNotesInOrder)
 
     for (const auto& e : events)
         EXPECT_TRUE ((e.status & 15) == 0) << "channel " << (e.status & 15) + 1;
+}
+
+TEST (SungMelody, otherVoicesRangesAndRates)
+{
+    struct Case
+    {
+        const char* what;
+        double sampleRate;
+        double f1, f2;
+        std::vector<int> notes;
+        int octave;
+    };
+
+    const Case cases[] {
+        { "low 'oo' at 44.1 kHz", 44100.0, 350.0, 800.0, { 45, 47, 48, 50, 52, 53, 55 }, 0 },
+        { "high 'ee' at 96 kHz", 96000.0, 300.0, 2300.0, { 72, 74, 76, 77, 79, 81 }, 0 },
+        { "'eh' an octave up", 48000.0, 530.0, 1850.0, { 57, 60, 62, 64 }, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestVoiceStyle style;
+        style.sampleRate = c.sampleRate;
+        style.formant1Hz = c.f1;
+        style.formant2Hz = c.f2;
+        const auto events = sing (renderTestVoice (melodyOf (c.notes), style).samples, 512,
+                                  { { "octave", (float) c.octave } }, c.sampleRate);
+
+        auto expected = c.notes;
+        for (auto& n : expected)
+            n += 12 * c.octave;
+        EXPECT_EQ (noteOnsOnChannel (events, 0), expected);
+        expectEveryNoteEnded (events);
+    }
 }
 
 TEST (SungMelody, legatoNotesChangeWithoutAGap)
