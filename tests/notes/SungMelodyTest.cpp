@@ -250,3 +250,42 @@ TEST (SungMelody, theNotePathAllocatesNothing)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GE (noteOns, 3 * 5);
 }
+
+TEST (SungMelody, bypassEndsAHeldChordAndItsBend)
+{
+    const auto take = renderTestVoice ({ { 220.0, 1.0, 0.0 } });
+    auto processor = makeStandaloneProcessor();
+    for (const auto& [id, value] : Settings { { "chordOn", 1.0f }, { "resOn", 1.0f }, { "bend", 0.0f } })
+        setParameter (*processor, id, value);
+    processor->prepareToPlay (rate, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    auto midi = reservedMidiBuffer();
+    std::vector<EmittedEvent> events;
+
+    for (int start = 0; start + 512 <= 36000; start += 512)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, take.samples.data() + start, 512);
+        midi.clear();
+        processor->processBlock (block, midi);
+        const auto blockEvents = eventsOf (midi, start);
+        events.insert (events.end(), blockEvents.begin(), blockEvents.end());
+    }
+    ASSERT_EQ (noteOnsOnChannel (events, 0).size(), 3u);
+
+    midi.clear();
+    processor->processBlockBypassed (block, midi);
+    const auto released = eventsOf (midi);
+    events.insert (events.end(), released.begin(), released.end());
+
+    expectEveryNoteEnded (events);
+    int centres = 0;
+    for (const auto& e : released)
+    {
+        EXPECT_EQ (e.position, 0);
+        centres += (e.status & 0xF0) == 0xE0 && e.data1 == 0 && e.data2 == 0x40 ? 1 : 0;
+    }
+    EXPECT_EQ (centres, 2) << "the main channel and the resonance channel";
+    EXPECT_EQ (processor->noteEngine.soundingNote.load(), -1);
+}
