@@ -167,7 +167,11 @@ TEST (SungMelody, theBlockSizeDoesNotChangeTheMidi)
     for (int blockSize : { 32, 64, 4096 })
     {
         SCOPED_TRACE (blockSize);
-        EXPECT_TRUE (sing (take.samples, blockSize, settings) == reference);
+        const auto events = sing (take.samples, blockSize, settings);
+        ASSERT_EQ (events.size(), reference.size());
+        for (size_t k = 0; k < events.size(); ++k)
+            ASSERT_TRUE (events[k] == reference[k]) << "event " << k << " at " << events[k].position
+                                                    << " differs from the one at " << reference[k].position;
     }
 }
 
