@@ -3,6 +3,7 @@
 #include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/CandySynth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -65,6 +66,7 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
     juce::MidiKeyboardState keyboardState;
+    CandySynth candySynth;
 
     LearnableParameters learnParams;
     std::atomic<int32_t> lastCc { -1 };
@@ -130,6 +132,7 @@ private:
     void appendToInputRing (int length) noexcept;
     void appendUiMidi() noexcept;
     void routeInstrumentMidi (int start, int length) noexcept;
+    void renderSynth (int length) noexcept;
     void mixInstruments (int length, const BlockGains& gains) noexcept;
     void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;
