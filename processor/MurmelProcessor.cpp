@@ -2,6 +2,7 @@
 
 #include "FactoryPrograms.h"
 #include "ParameterLayout.h"
+#include "sound/ZoneLoader.h"
 
 #include <cmath>
 
@@ -57,6 +58,16 @@ struct Processor::RawParameters
     std::atomic<float>* input = get ("input");
     std::atomic<float>* source = get ("source");
     std::atomic<float>* smpVol = get ("smpVol");
+    std::atomic<float>* smpAtk = get ("smpAtk");
+    std::atomic<float>* smpDec = get ("smpDec");
+    std::atomic<float>* smpSus = get ("smpSus");
+    std::atomic<float>* smpRel = get ("smpRel");
+    std::atomic<float>* smpCut = get ("smpCut");
+    std::atomic<float>* smpRes = get ("smpRes");
+    std::atomic<float>* lfoShape = get ("lfoShape");
+    std::atomic<float>* lfoRate = get ("lfoRate");
+    std::atomic<float>* lfoDepth = get ("lfoDepth");
+    std::atomic<float>* lfoTarget = get ("lfoTarget");
 
     // The effect parameters in the order the rack reads them, with their scale.
     struct Scaled
@@ -128,6 +139,7 @@ Processor::Processor()
             port->setValueNotifyingHost (1.0f);
 
     micSlot.store (toInt (apvts.getRawParameterValue ("mic")));
+    formatManager.registerBasicFormats();
 
     resetBoard();
     for (auto* parameter : getParameters())
@@ -142,6 +154,9 @@ Processor::Processor()
 
 Processor::~Processor()
 {
+    // Before anything else: late load jobs and completions hold this token.
+    alive->store (false);
+    ZoneLoader::finishJobs (loaderPool);
     stopTimer();
     portOpen.store (false);
 }
@@ -196,11 +211,23 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     inputMidi.ensureSize (8192);
     instrumentMidi.ensureSize (8192);
 
+    sampler.prepare (newSampleRate, chunkCapacity);
+
     keyboardState.reset();
 }
 
 //==============================================================================
-void Processor::timerCallback() {}
+void Processor::timerCallback()
+{
+    sampler.freeRetiredMap();
+}
+
+//==============================================================================
+void Processor::setZones (std::vector<SampleZone> zones)
+{
+    ZoneLoader (formatManager, loaderPool, sampler, zonesChanged, pendingLoads, loadGeneration, alive)
+        .setZones (std::move (zones));
+}
 
 //==============================================================================
 int Processor::getNumPrograms() { return numFactoryPrograms; }
@@ -311,11 +338,26 @@ void Processor::takeSnapshot() noexcept
     candySynth.presetIndex = (int32_t) toFloat (r.synth);
     candySynth.a4 = e.a4;
     candySynth.bendRange = e.bendRange;
+    takeSamplerSnapshot();
 
     for (size_t i = 0; i < fxOn.size(); ++i)
         fxOn[i] = fxOnValues[i] != nullptr && toFloat (fxOnValues[i]) > 0.5f;
     for (size_t i = 0; i < fxParams.size(); ++i)
         fxParams[i] = toFloat (r.fx[i].value) * r.fx[i].scale;
+}
+
+void Processor::takeSamplerSnapshot() noexcept
+{
+    auto& r = *raw;
+    sampler.adsr = { toFloat (r.smpAtk) * 0.001f, toFloat (r.smpDec) * 0.001f,
+                     toFloat (r.smpSus) * 0.01f, toFloat (r.smpRel) * 0.001f };
+    sampler.cutoff = toFloat (r.smpCut);
+    sampler.resonance = toFloat (r.smpRes);
+    sampler.lfoShape = toInt (r.lfoShape);
+    sampler.lfoTarget = toInt (r.lfoTarget);
+    sampler.lfoRate = toFloat (r.lfoRate);
+    sampler.lfoDepth = toFloat (r.lfoDepth) * 0.01f;
+    sampler.bendRange = noteEngine.bendRange;
 }
 
 Processor::BlockGains Processor::computeGains() const noexcept
@@ -493,6 +535,9 @@ void Processor::renderSynth (int length) noexcept
 void Processor::mixInstruments (int length, const BlockGains& gains) noexcept
 {
     mixBuffer.clear (0, length);
+    sampler.gain = gains.sampler;
+    sampler.renderChunk (length, mixBuffer, instrumentMidi);
+
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::addWithMultiply (mixBuffer.getWritePointer (ch), synthBuffer.data(),
                                                       gains.synth, length);

@@ -4,12 +4,15 @@
 #include "Engine.h"
 #include "MidiEvent.h"
 #include "sound/CandySynth.h"
+#include "sound/MurmelSampler.h"
+#include "sound/SampleZone.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace murmel
@@ -57,6 +60,10 @@ public:
     /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
     void defaultCCMap();
 
+    /** Message thread: loads the whole zone list in the background; returns at once.
+        zonesChanged fires once the newest list is installed in the sampler. */
+    void setZones (std::vector<SampleZone> zones);
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -65,8 +72,10 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
+    MurmelSampler sampler;
     juce::MidiKeyboardState keyboardState;
-    CandySynth candySynth;
+    juce::AudioFormatManager formatManager;
+    juce::ChangeBroadcaster zonesChanged;
 
     LearnableParameters learnParams;
     std::atomic<int32_t> lastCc { -1 };
@@ -75,6 +84,8 @@ public:
     ControllerMap ccMap;
     std::atomic<int32_t> learnTarget { -1 };
     bool modWheelEngaged = false;
+
+    CandySynth candySynth;
 
     EventList engineOut;
     EventList synthIn;
@@ -85,6 +96,11 @@ public:
     juce::MidiBuffer instrumentMidi;
     std::array<bool, 10> fxOn {};
     std::array<float, 25> fxParams {};
+
+    std::atomic<int32_t> pendingLoads { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<int32_t> loadGeneration { 0 };
+    juce::ThreadPool loaderPool { 1 };
 
     juce::String lastPackName;
     int32_t currentProgram = 0;
@@ -122,6 +138,7 @@ private:
     void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
+    void takeSamplerSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
     void handleController (int number, int value) noexcept;
