@@ -52,8 +52,8 @@ void Engine::analysisHop (int32_t sampleOffset, EventList& out) noexcept
     if (voiced.load (std::memory_order_relaxed) && hopCount % 2 == 0)
         vowelHop (sampleOffset, out);
 
-    if (! beatbox)
-        decideNoteHop (sampleOffset, out);
+    // Runs in beatbox mode too, so that notes left from singing end there.
+    decideNoteHop (sampleOffset, out);
 
     sprinkleAndEnvelopeHop (sampleOffset, out);
     onsetFlag = false;

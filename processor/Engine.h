@@ -76,7 +76,7 @@ struct Engine
     double backgroundRise = 0.0, backgroundFall = 0.0;
     int32_t refractory = 0;                   // samples left in which no onset may start
     bool onsetFlag = false;                   // an onset happened since the last hop
-    bool beatbox = false;                     // this chunk detects drum hits
+    bool beatbox = false;                     // beatbox mode for this chunk (off during a vowel capture)
     bool drumWindowAllowed = false;           // this chunk opens feature windows on onsets
     int32_t featureWindow = -1;               // samples left in the feature window (0 or -1 idle)
     std::array<double, 3> bandSums {};        // low band, high band, total energy of the window
@@ -111,8 +111,44 @@ struct Engine
     std::array<double, 3> noteHistory { -1.0, -1.0, -1.0 }; // oldest first, -1 unvoiced
     double prevNote = -1.0;                   // median note of the last voiced hop, -1 none
 
-    // Note decision (state shared with the pitch detector) ---------------------
-    double unvoicedTime = 1.0;                // seconds since the last voiced hop
+    // Note decision and pitch bend --------------------------------------------
+    double unvoicedTime = 1.0;       // seconds since the last voiced hop (the pitch detector reads it too)
+    int32_t activeNote = -1;         // root of the sounding chord, -1 none
+    int32_t candidateNote = -1;      // note waiting to pass the ghost filter
+    double candidateTime = 0.0;      // seconds
+    double candidatePeak = -180.0;   // dB
+    double smoothedBend = 0.0;       // semitones
+    bool snapEngaged = false;
+    int32_t lastBend = -1;           // 14-bit value last sent on the main channel, -1 none yet
+    int32_t lastBendSecond = -1;     // the same for the next channel
+    int32_t lastEnv = -1;            // envelope controller value last sent, -1 none yet
+    double hopTarget = 0.0;          // octave-shifted sung note of the current voiced hop
+    int32_t hopStartNote = -1;       // activeNote when the current hop began
+    std::atomic<float> bendSemitones { 0.0f };
+    std::atomic<bool> bending { false };
+
+    // Note engine ---------------------------------------------------------------
+    static constexpr int maxHeldNotes = 6;
+    std::array<int32_t, maxHeldNotes> heldNotes {};
+    int32_t heldCount = 0;
+    std::array<int32_t, 5> resonanceHeld {};
+    int32_t resonanceCount = 0;
+    // Channel the held notes and the bend memory belong to; resonance notes use
+    // the one after it. Notes end on the channel they started on.
+    int32_t noteChannel = 0;
+    // Notes held across a new preparation, still to be ended on the next hop.
+    bool releasePending = false;
+
+    // SPRINKLE statistics, zeroed by the interface before it starts collecting.
+    // voicedHops and hopSeconds are atomics because the interface shows progress
+    // from them while collecting.
+    std::array<int32_t, 100> voicedLevelHist {};
+    std::array<int32_t, 100> noiseLevelHist {};
+    std::array<int32_t, 60> deviationHist {};
+    int32_t noteChanges = 0;
+    std::atomic<int32_t> voicedHops { 0 };
+    int32_t allHops = 0;
+    std::atomic<double> hopSeconds { 0.0 };
 
     // Live key estimate ---------------------------------------------------------
     std::array<double, 12> liveChroma {};     // weight per pitch class, 0 = C (a4 as reference)
@@ -167,16 +203,38 @@ struct Engine
     // Steps of the other stages, run inside every hop.
     void liveKeyHop() noexcept;
     void vowelHop (int32_t sampleOffset, EventList& out) noexcept;
-    void decideNoteHop (int32_t sampleOffset, EventList& out) noexcept;
-    void sprinkleAndEnvelopeHop (int32_t sampleOffset, EventList& out) noexcept;
-    void releaseAll (int32_t sampleOffset, EventList& out) noexcept;
     void prepareLiveKey();
     void prepareVowels();
     void estimateLiveKey() noexcept;
     bool estimateFormants (double& f1, double& f2) noexcept;
     void updateVowelWeights() noexcept;
     void sendVowelControllers (int32_t sampleOffset, EventList& out) noexcept;
+
+    /** One analysis hop of the note decision: snapping, ghost filter, stickiness,
+        retrigger and release through startNote / releaseAll, then the pitch bend.
+        Run on every hop; in beatbox mode it only ends what is still held. */
+    void decideNoteHop (int32_t sampleOffset, EventList& out) noexcept;
+
+    /** The SPRINKLE statistics and the envelope controller of one hop (every mode). */
+    void sprinkleAndEnvelopeHop (int32_t sampleOffset, EventList& out) noexcept;
+
+    /** Starts a note (velocity 1..127) as a chord or single note, with resonance
+        notes on the next channel; notes that no longer belong are switched off
+        after the new ones are on. */
+    void startNote (int32_t sampleOffset, EventList& list, int32_t note, int32_t velocity) noexcept;
+
+    /** Ends every held and resonance note and centres the bend. */
+    void releaseAll (int32_t sampleOffset, EventList& list) noexcept;
+
+    /** Clears the note decision, bend and note engine state for a new preparation. */
     void prepareNoteDecision();
+
+    void decideUnvoicedHop (int32_t sampleOffset, EventList& out, double hopSeconds) noexcept;
+    void decideVoicedHop (int32_t sampleOffset, EventList& out, double hopSeconds, double medianNote) noexcept;
+    void updatePitchBend (int32_t sampleOffset, EventList& out, double hopSeconds) noexcept;
+    void followChannel (int32_t sampleOffset, EventList& list) noexcept;
+    void collectSprinkleStatistics (double hopSeconds) noexcept;
+    void sendEnvelopeController (int32_t sampleOffset, EventList& out) noexcept;
 
     void setNoteBit (int note) noexcept;
     void clearNoteBit (int note) noexcept;

@@ -3,14 +3,46 @@
 namespace murmel
 {
 
-// The note decision, bend, statistics and note engine are built separately;
-// until then a hop makes no notes.
-void Engine::decideNoteHop (int32_t, EventList&) noexcept {}
+void Engine::decideNoteHop (int32_t sampleOffset, EventList& out) noexcept
+{
+    const double h = 128.0 / analysisRate;
+    hopStartNote = activeNote;
 
-void Engine::sprinkleAndEnvelopeHop (int32_t, EventList&) noexcept {}
+    if (releasePending)
+        releaseAll (sampleOffset, out);
 
-void Engine::releaseAll (int32_t, EventList&) noexcept {}
+    followChannel (sampleOffset, out);
 
-void Engine::prepareNoteDecision() {}
+    if (beatbox)
+    {
+        // Beatbox plays drums only: a note or chord left over from singing
+        // must not hang on any outlet, so it ends as soon as the mode changes.
+        decideUnvoicedHop (sampleOffset, out, h);
+        if (activeNote >= 0 || heldCount > 0 || resonanceCount > 0)
+            releaseAll (sampleOffset, out);
+        return;
+    }
+
+    if (! voiced.load (std::memory_order_relaxed))
+    {
+        decideUnvoicedHop (sampleOffset, out, h);
+        return;
+    }
+
+    decideVoicedHop (sampleOffset, out, h, (double) pitchNote.load (std::memory_order_relaxed));
+
+    if (activeNote >= 0)
+        updatePitchBend (sampleOffset, out, h);
+}
+
+void Engine::sprinkleAndEnvelopeHop (int32_t sampleOffset, EventList& out) noexcept
+{
+    const double h = 128.0 / analysisRate;
+
+    if (hopSprinkleState == 1)
+        collectSprinkleStatistics (h);
+
+    sendEnvelopeController (sampleOffset, out);
+}
 
 } // namespace murmel

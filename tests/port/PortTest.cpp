@@ -88,6 +88,10 @@ protected:
             return std::unique_ptr<PortOutput> (new RecordingOutput (received));
         };
         processor->prepareToPlay (48000.0, 256);
+        // The envelope controller's first value would otherwise join the interface
+        // MIDI; within a chunk the port keeps the engine's list order (analysis
+        // first), while a MIDI buffer is sorted by position.
+        test::setParameter (*processor, "ccEnv", 0.0f);
     }
 
     /** One block of silence with the given interface MIDI; returns what the block emitted. */

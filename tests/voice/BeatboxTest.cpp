@@ -216,6 +216,7 @@ TEST (Beatbox, aHitLongerThanOneChunkKeepsItsPositions)
 
     auto engine = std::make_unique<murmel::Engine>();
     engine->mode = 1;
+    engine->ccEnv = small.engine->ccEnv;
     engine->calibLow = small.engine->calibLow;
     engine->calibHigh = small.engine->calibHigh;
     engine->prepare (rate);

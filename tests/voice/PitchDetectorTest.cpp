@@ -102,6 +102,34 @@ INSTANTIATE_TEST_SUITE_P (Edges, PitchRange,
                                              RangeCase { 1800.0, true, false },
                                              RangeCase { 3000.0, false, false }));
 
+class RichTone : public ::testing::TestWithParam<RangeCase> {};
+
+// Harmonics put extra peaks into the difference function; the period must still
+// be the fundamental's, not a harmonic's and not a multiple.
+TEST_P (RichTone, aToneWithHarmonicsIsReadAtItsFundamental)
+{
+    const auto c = GetParam();
+    VoiceHarness h (48000.0, c.snappy);
+    h.feed (makeSignal (48000.0, 0.5, [f = c.hz] (double t)
+    {
+        double sum = 0.0;
+        for (int k = 1; k <= 12 && k * f < 10000.0; ++k)
+            sum += std::sin (2.0 * M_PI * k * f * t) / k;
+        return 0.05 * sum;
+    }));
+
+    for (const auto& hop : h.hopsFrom (settleSeconds))
+    {
+        ASSERT_TRUE (hop.voiced) << c.hz << " Hz at " << hop.time << " s";
+        EXPECT_NEAR (hop.pitchHz, c.hz, c.hz * 0.003);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Voices, RichTone,
+                          ::testing::Values (RangeCase { 60.0, false, true }, RangeCase { 110.0, true, true },
+                                             RangeCase { 440.0, false, true }, RangeCase { 440.0, true, true },
+                                             RangeCase { 1200.0, false, true }, RangeCase { 1450.0, true, true }));
+
 TEST (PitchDetector, beatboxModeLeavesEveryHopUnvoiced)
 {
     VoiceHarness h (48000.0, false, 1);

@@ -39,6 +39,7 @@ struct VoiceHarness
     explicit VoiceHarness (double sampleRate, bool snappy = false, int mode = 0)
     {
         engine->mode = mode;
+        engine->ccEnv = -1; // the envelope controller would add a message on every level change
         engine->snappy = snappy;
         engine->calibLow = { 0.55f, 0.12f, 0.03f };
         engine->calibHigh = { 0.03f, 0.18f, 0.55f };

@@ -77,6 +77,7 @@ protected:
 TEST_F (VoicePipeline, beatboxHitsLeaveAsDrumNotesOnChannelTen)
 {
     setParameter (*processor, "mode", 1.0f);
+    setParameter (*processor, "ccEnv", 0.0f); // only the drum notes are under test
     const auto events = play (drumPattern());
 
     std::vector<int> notes;
@@ -104,6 +105,7 @@ TEST_F (VoicePipeline, aSungToneIsPublished)
 TEST_F (VoicePipeline, bypassEndsASoundingHit)
 {
     setParameter (*processor, "mode", 1.0f);
+    setParameter (*processor, "ccEnv", 0.0f); // only the drum notes are under test
     auto signal = silence (rate, 0.1);
     append (signal, burst (0.04, 0.03, [] (double t) { return 0.5 * std::sin (2.0 * M_PI * 100.0 * t); }));
     const auto events = play (signal);

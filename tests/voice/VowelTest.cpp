@@ -20,13 +20,27 @@ struct VowelHarness : VoiceHarness
         engine->calibF2 = { 1250.0f, 2000.0f, 2300.0f, 900.0f, 800.0f };
     }
 
-    /** The last value sent on each controller of the main channel. */
+    /** The pad and vowel controllers among everything the engine sent (notes,
+        bend and the envelope controller go out too). */
+    std::vector<TimedEvent> vowelControllers() const
+    {
+        std::vector<TimedEvent> result;
+        for (const auto& e : events)
+        {
+            const int cc = e.data1;
+            if ((e.status & 0xf0) == 0xb0
+                && (cc == engine->ccX || cc == engine->ccY || (cc >= engine->ccVowel && cc < engine->ccVowel + 5)))
+                result.push_back (e);
+        }
+        return result;
+    }
+
+    /** The last value sent on each of those controllers. */
     std::map<int, int> lastControllerValues() const
     {
         std::map<int, int> values;
-        for (const auto& e : events)
-            if (e.status == 0xb0)
-                values[e.data1] = e.data2;
+        for (const auto& e : vowelControllers())
+            values[e.data1] = e.data2;
         return values;
     }
 
@@ -53,7 +67,7 @@ TEST (Vowels, aSungAhMovesThePadToItsFormants)
         EXPECT_NEAR (h.engine->padX.load(), 0.272f, 0.02f);
         EXPECT_NEAR (h.engine->padY.load(), 0.684f, 0.03f);
         EXPECT_NEAR (h.weightSum(), 1.0f, 1e-5f);
-        EXPECT_TRUE (h.events.empty()); // "Vowel CCs" is off
+        EXPECT_TRUE (h.vowelControllers().empty()); // "Vowel CCs" is off
     }
 }
 
@@ -65,7 +79,7 @@ TEST (Vowels, withVowelCCsOnThePadAndTheFiveWeightsGoOutOnTheMainChannel)
     h.feed (vowel (rate, 1.0, 150.0, { 600.0, 1000.0 }));
 
     std::map<int, int> last;
-    for (const auto& e : h.events)
+    for (const auto& e : h.vowelControllers())
     {
         ASSERT_EQ (e.status, 0xb2);
         last[e.data1] = e.data2;
@@ -248,9 +262,10 @@ TEST (Vowels, aHeldVowelFallsQuietInsteadOfStreamingControllers)
     h.feed (vowel (rate, 2.0, 150.0, { 600.0, 1000.0 }));
 
     int late = 0;
-    for (const auto& e : h.events)
+    const auto sent = h.vowelControllers();
+    for (const auto& e : sent)
         if (e.position > (int64_t) rate)
             ++late;
-    EXPECT_GE (h.events.size(), 7u);
+    EXPECT_GE (sent.size(), 7u);
     EXPECT_EQ (late, 0); // the second second of the same vowel changes nothing
 }
