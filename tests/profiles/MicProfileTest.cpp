@@ -86,6 +86,39 @@ TEST_F (MicProfiles, anUnreadableFileGivesTheBuiltInValues)
     expectBuiltIn (loadMicProfile (1), -50.0f, 90.0f, 1);
 }
 
+TEST_F (MicProfiles, damagedCopiesOfASavedFileNeverBreakLoading)
+{
+    const juce::String saved = R"({ "1": { "gate": -55.5, "hp": 120, "input": 2, "f1": [700, 450, 280, 500, 350],)"
+                               R"( "f2": [1200, 1900, 2400, 950, 750], "low": [0.5, 0.1, 0.02],)"
+                               R"( "high": [0.04, 0.2, 0.6], "calibrated": true, "when": "20260101T120000.000Z" } })";
+
+    // Every truncation, then random damage; whatever survives must still be a profile.
+    std::vector<juce::String> copies;
+    for (int length = 0; length < saved.length(); length += 3)
+        copies.push_back (saved.substring (0, length));
+    juce::Random random (11);
+    for (int i = 0; i < 150; ++i)
+    {
+        auto damaged = saved;
+        for (int n = 0; n < 1 + random.nextInt (4); ++n)
+        {
+            const int at = random.nextInt (damaged.length());
+            const auto c = (juce::juce_wchar) (" {}[]\",:0-9e.\\tx"[random.nextInt (17)]);
+            damaged = damaged.substring (0, at) + juce::String::charToString (c) + damaged.substring (at + random.nextInt (3));
+        }
+        copies.push_back (damaged);
+    }
+
+    for (const auto& text : copies)
+    {
+        writeFile (text);
+        const auto p = loadMicProfile (1);
+        const bool untouched = p.gate == -50.0f && p.hp == 90.0f && p.input == 1;
+        const bool read = p.f1.size() == 5 && std::isfinite (p.gate) && std::isfinite (p.hp);
+        EXPECT_TRUE (untouched || read) << text;
+    }
+}
+
 TEST_F (MicProfiles, readsSavedSlotsAndKeepsBuiltInValuesWhereArraysFallShort)
 {
     writeFile (R"({
