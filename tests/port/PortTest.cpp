@@ -1,3 +1,4 @@
+#include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
 #include "processor/PortThread.h"
 
@@ -229,4 +230,16 @@ TEST (VirtualPort, opensWhereTheSystemHasASequencerAndReportsFailureElsewhere)
     for (auto& device : juce::MidiOutput::getAvailableDevices())
         listed = listed || device.name == "Murmel MIDI";
     EXPECT_TRUE (listed);
+}
+
+TEST (VirtualPort, failedAttemptsLeaveNothingBehind)
+{
+    if (juce::File ("/dev/snd/seq").exists())
+        GTEST_SKIP() << "this machine has an ALSA sequencer, so opening does not fail";
+
+    // The timer tries again every 100 ms for as long as the application runs.
+    murmel::test::AllocationGuard guard;
+    for (int attempt = 0; attempt < 20; ++attempt)
+        EXPECT_EQ (createVirtualPort ("Murmel MIDI"), nullptr);
+    EXPECT_EQ (guard.allocations(), guard.frees());
 }
