@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace murmel;
 using namespace murmel::test;
 
@@ -116,4 +118,20 @@ TEST (StateZones, aReloadPostedBeforeDestructionDoesNothing)
     p.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the posted reload runs now
     SUCCEED();
+}
+
+TEST (StateZones, aFifoNamedInTheMapIsNeverOpened)
+{
+    TempFolder folder;
+    auto fifo = folder / "trap.wav";
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (writeAudioFile (folder / "a.wav", toneChannels (1, 2000, 44100.0), 44100.0));
+
+    auto p = makeStandaloneProcessor();
+    p->setZones ({ zoneFor (fifo, 0, 59, PlayMode::sustain), zoneFor (folder / "a.wav", 60, 127, PlayMode::sustain) });
+    settle (*p);
+    ASSERT_EQ (p->pendingLoads.load(), 0) << "the loader must not wait on the FIFO";
+    ASSERT_EQ (p->sampler.sharedMap->zones.size(), 2u);
+    EXPECT_EQ (p->sampler.sharedMap->zones[0].buffer, nullptr);
+    EXPECT_NE (p->sampler.sharedMap->zones[1].buffer, nullptr);
 }
