@@ -122,6 +122,7 @@ Processor::Processor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "MURMEL", layout())
 {
+    keepParameterChildrenInParameterOrder();
     for (size_t i = 0; i < calibration.size(); ++i)
         calibration[i].store (defaultCalibration[i]);
 
@@ -140,6 +141,14 @@ Processor::Processor()
     micSlot.store (toInt (apvts.getRawParameterValue ("mic")));
     formatManager.registerBasicFormats();
 
+    resetBoard();
+    for (auto* parameter : getParameters())
+        if (auto* learnable = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+            learnParams.push_back (learnable);
+    for (auto& entry : ccMap)
+        entry.store (-1);
+    defaultCCMap();
+
     startTimer (100);
 }
 
@@ -150,6 +159,19 @@ Processor::~Processor()
     ZoneLoader::finishJobs (loaderPool);
     stopTimer();
     portOpen.store (false);
+}
+
+// The framework creates one "PARAM" child per parameter sorted by ID; the saved
+// state lists them in parameter order instead, so the tree starts out that way.
+void Processor::keepParameterChildrenInParameterOrder()
+{
+    juce::ValueTree ordered (apvts.state.getType());
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ordered.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->getParameterID() },
+                                                             { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
+                                 nullptr);
+    apvts.replaceState (ordered);
 }
 
 //==============================================================================
@@ -180,6 +202,7 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     auto chunkCapacity = juce::jmax (64, blockSize);
 
     noteEngine.prepare (newSampleRate);
+    candySynth.prepare (newSampleRate);
 
     monoIn.assign ((size_t) chunkCapacity, 0.0f);
     synthBuffer.assign ((size_t) chunkCapacity, 0.0f);
@@ -251,10 +274,6 @@ void Processor::setCurrentProgram (int index)
 }
 
 //==============================================================================
-void Processor::getStateInformation (juce::MemoryBlock&) {}
-void Processor::setStateInformation (const void*, int) {}
-
-//==============================================================================
 void Processor::drainRecording (std::vector<RecEvent>& events)
 {
     auto ready = takeFifo.getNumReady();
@@ -318,6 +337,10 @@ void Processor::takeSnapshot() noexcept
 
     takeSamplerSnapshot();
 
+    candySynth.presetIndex = (int32_t) toFloat (r.synth);
+    candySynth.a4 = e.a4;
+    candySynth.bendRange = e.bendRange;
+
     for (size_t i = 0; i < fxOn.size(); ++i)
         fxOn[i] = fxOnValues[i] != nullptr && toFloat (fxOnValues[i]) > 0.5f;
     for (size_t i = 0; i < fxParams.size(); ++i)
@@ -358,6 +381,10 @@ void Processor::takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexce
         if (metadata.samplePosition >= 0 && metadata.samplePosition < numSamples)
             inputMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
     midi.clear();
+
+    for (const auto metadata : inputMidi)
+        if (metadata.numBytes >= 3 && (metadata.data[0] & 0xf0) == 0xb0)
+            handleController (metadata.data[1] & 0x7f, metadata.data[2] & 0x7f);
 }
 
 void Processor::updateTempo() noexcept
@@ -408,6 +435,7 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     appendUiMidi();
 
     routeInstrumentMidi (start, length);
+    renderSynth (length);
     mixInstruments (length, gains);
 
     sendToOutlets (midi, start, takeRecording.load(), clockAtBlockStart);
@@ -496,6 +524,13 @@ void Processor::routeInstrumentMidi (int start, int length) noexcept
         auto byte = [&metadata] (int i) { return i < metadata.numBytes ? metadata.data[i] : (uint8_t) 0; };
         synthIn.add (metadata.samplePosition, byte (0), (uint8_t) (byte (1) & 0x7f), (uint8_t) (byte (2) & 0x7f));
     }
+}
+
+void Processor::renderSynth (int length) noexcept
+{
+    // The synthesiser adds to its buffer, so each chunk starts from silence.
+    std::fill_n (synthBuffer.begin(), length, 0.0f);
+    candySynth.render (synthIn, synthBuffer.data(), length);
 }
 
 void Processor::mixInstruments (int length, const BlockGains& gains) noexcept

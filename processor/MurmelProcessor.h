@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/CandySynth.h"
 #include "sound/MurmelSampler.h"
 #include "sound/SampleZone.h"
 
@@ -55,6 +57,13 @@ public:
         zonesChanged fires once the newest list is installed in the sampler. */
     void setZones (std::vector<SampleZone> zones);
 
+    /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
+    juce::ValueTree board();
+    /** Replaces the board with the default twelve controls. */
+    void resetBoard();
+    /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
+    void defaultCCMap();
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -67,6 +76,15 @@ public:
     juce::MidiKeyboardState keyboardState;
     juce::AudioFormatManager formatManager;
     juce::ChangeBroadcaster zonesChanged;
+    CandySynth candySynth;
+
+    LearnableParameters learnParams;
+    std::atomic<int32_t> lastCc { -1 };
+    std::atomic<int32_t> lastCcValue { 0 };
+    std::atomic<bool> ccMapChanged { false };
+    ControllerMap ccMap;
+    std::atomic<int32_t> learnTarget { -1 };
+    bool modWheelEngaged = false;
 
     EventList engineOut;
     EventList synthIn;
@@ -116,11 +134,13 @@ private:
     };
 
     void timerCallback() override;
+    void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
     void takeSamplerSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void handleController (int number, int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
                        const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
@@ -128,6 +148,7 @@ private:
     void appendToInputRing (int length) noexcept;
     void appendUiMidi() noexcept;
     void routeInstrumentMidi (int start, int length) noexcept;
+    void renderSynth (int length) noexcept;
     void mixInstruments (int length, const BlockGains& gains) noexcept;
     void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;

@@ -192,8 +192,8 @@ TEST_F (Pipeline, calibrationStepSilencesSoundButNotMidi)
     ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100));
     auto buffer = rampBuffer (2, 256);
     run (buffer);
-    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-    EXPECT_EQ (buffer.getMagnitude (1, 256), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, 0, 256), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0f);
     EXPECT_EQ (eventsOf (midi).size(), 1u);
 }
 
