@@ -111,7 +111,7 @@ TEST (SamplerEngine, choosesTheFirstListedZoneThatFitsKeyAndVelocity)
         loadedZone (zoneFor (60, 72, 64, 127), constantAudio (1, 4800, 0.2f)),  // 1 loud upper
         loadedZone (zoneFor (0, 127), constantAudio (1, 4800, 0.3f)),           // 2 everything else
         loadedZone (zoneFor (40, 50), nullptr),                                 // 3 no audio
-        loadedZone (zoneFor (30, 35, 1, 1), constantAudio (1, 4800, 0.4f)),     // 4 hidden by 2
+        loadedZone (zoneFor (30, 35, 1, 1), constantAudio (1, 4800, 0.4f)),     // 4 low keys, velocity 1 only
     };
     zones[2].zone.lowKey = 36;
     auto releaseZone = zoneFor (0, 127);
