@@ -213,7 +213,9 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
 
     sampler.prepare (newSampleRate, chunkCapacity);
 
+    rack.prepare (newSampleRate, chunkCapacity, 2);
     keyboardState.reset();
+    station.prepare (newSampleRate);
 }
 
 //==============================================================================
@@ -225,6 +227,7 @@ void Processor::timerCallback()
 //==============================================================================
 void Processor::setZones (std::vector<SampleZone> zones)
 {
+    requestedZones = zones;
     ZoneLoader (formatManager, loaderPool, sampler, zonesChanged, pendingLoads, loadGeneration, alive)
         .setZones (std::move (zones));
 }
@@ -335,11 +338,10 @@ void Processor::takeSnapshot() noexcept
         e.calibHigh[i] = calibration[13 + i].load (std::memory_order_relaxed);
     }
 
-    takeSamplerSnapshot();
-
     candySynth.presetIndex = (int32_t) toFloat (r.synth);
     candySynth.a4 = e.a4;
     candySynth.bendRange = e.bendRange;
+    takeSamplerSnapshot();
 
     for (size_t i = 0; i < fxOn.size(); ++i)
         fxOn[i] = fxOnValues[i] != nullptr && toFloat (fxOnValues[i]) > 0.5f;
@@ -437,6 +439,8 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     routeInstrumentMidi (start, length);
     renderSynth (length);
     mixInstruments (length, gains);
+    rack.process (mixBuffer.getArrayOfWritePointers(), 2, length, fxOn.data(), fxParams.data());
+    station.process (mixBuffer.getArrayOfWritePointers(), length);
 
     sendToOutlets (midi, start, takeRecording.load(), clockAtBlockStart);
     writeAudioOut (buffer, start, length, gains.voice);

@@ -4,8 +4,10 @@
 #include "Engine.h"
 #include "MidiEvent.h"
 #include "sound/CandySynth.h"
+#include "sound/FxRack.h"
 #include "sound/MurmelSampler.h"
 #include "sound/SampleZone.h"
+#include "sound/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -53,16 +55,27 @@ public:
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
 
-    /** Message thread: loads the whole zone list in the background; returns at once.
-        zonesChanged fires once the newest list is installed in the sampler. */
-    void setZones (std::vector<SampleZone> zones);
-
     /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
     juce::ValueTree board();
     /** Replaces the board with the default twelve controls. */
     void resetBoard();
     /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
     void defaultCCMap();
+
+    /** Message thread: loads the whole zone list in the background; returns at once.
+        zonesChanged fires once the newest list is installed in the sampler. */
+    void setZones (std::vector<SampleZone> zones);
+
+    /** Saves the installed zones, effect order, parameters and board as the pack
+        "<name>.murmel" inside folder; on success lastPackName holds the pack name.
+        The result's message is the text the page shows. Message thread. */
+    juce::Result exportPack (const juce::File& folder, const juce::String& name);
+    /** Writes the buffer as a 24-bit WAV file. Message thread. */
+    juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
+    /** Keeps a made sound under "Station Sounds" in the application folder and maps
+        it into the sampler, on top of the newest requested zone list. Message thread. */
+    juce::Result addStationSound (const juce::AudioBuffer<float>& buffer, double sampleRate,
+                                  const juce::String& name, int32_t note, bool single);
 
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
@@ -73,10 +86,11 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
     MurmelSampler sampler;
+    FxRack rack;
     juce::MidiKeyboardState keyboardState;
     juce::AudioFormatManager formatManager;
     juce::ChangeBroadcaster zonesChanged;
-    CandySynth candySynth;
+    StationAudio station;
 
     LearnableParameters learnParams;
     std::atomic<int32_t> lastCc { -1 };
@@ -85,6 +99,8 @@ public:
     ControllerMap ccMap;
     std::atomic<int32_t> learnTarget { -1 };
     bool modWheelEngaged = false;
+
+    CandySynth candySynth;
 
     EventList engineOut;
     EventList synthIn;
@@ -102,6 +118,9 @@ public:
     juce::ThreadPool loaderPool { 1 };
 
     juce::String lastPackName;
+    // The last list handed to setZones, which may still be loading: edits build on
+    // it rather than on the installed map, so they never undo a newer request.
+    std::vector<SampleZone> requestedZones;
     int32_t currentProgram = 0;
     std::atomic<int32_t> micSlot { -1 };
     std::atomic<bool> skipMicApply { false };

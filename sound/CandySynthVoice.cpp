@@ -37,21 +37,12 @@ inline double blepResidual (double p, double dt) noexcept
     return 0.0;
 }
 
-inline bool isOscOn (Wave w) noexcept { return (int32_t) w < (int32_t) Wave::none; }
-
-inline bool keepsFullLevelWhileHeld (SynthEngine e) noexcept
+/** The waveforms that depend on the phase only (everything but noise). */
+inline double periodicWave (Wave w, double p, double dt) noexcept
 {
-    // Plucked and struck strings shape their own decay.
-    return e == SynthEngine::pluck || e == SynthEngine::piano;
-}
-} // namespace
-
-double CandySynth::wave (Wave w, double p, double dt) noexcept
-{
-    const auto& table = sineTable();
     switch (w)
     {
-        case Wave::sine: return tableSine (table, p);
+        case Wave::sine: return tableSine (sineTable(), p);
         case Wave::triangle: return 1.0 - 4.0 * std::abs (p - 0.5);
         case Wave::saw: return 2.0 * p - 1.0 - blepResidual (p, dt);
         case Wave::square:
@@ -64,10 +55,24 @@ double CandySynth::wave (Wave w, double p, double dt) noexcept
             // The last term removes the pulse's mean, so narrow pulses sit on zero.
             return naive + blepResidual (p, dt) - blepResidual (q, dt) - (2.0 * width - 1.0);
         }
-        case Wave::noise: return random();
+        case Wave::noise:
         case Wave::none:
         default: return 0.0;
     }
+}
+
+inline bool isOscOn (Wave w) noexcept { return (int32_t) w < (int32_t) Wave::none; }
+
+inline bool keepsFullLevelWhileHeld (SynthEngine e) noexcept
+{
+    // Plucked and struck strings shape their own decay.
+    return e == SynthEngine::pluck || e == SynthEngine::piano;
+}
+} // namespace
+
+double CandySynth::wave (Wave w, double p, double dt) noexcept
+{
+    return w == Wave::noise ? random() : periodicWave (w, p, dt);
 }
 
 float CandySynth::voice (Voice& v, const Preset& p) noexcept
@@ -266,12 +271,12 @@ double CandySynth::subtractiveOsc (Voice& v, const Preset& p, double c) noexcept
     for (size_t j = 0; j < (size_t) v.unisonCount; ++j)
     {
         const double h = std::min (v.unisonRatio[j] * c, maxIncrement);
-        x += wave (p.osc1Wave, v.phase[j], h) * v.unisonGain;
+        x += (p.osc1Wave == Wave::noise ? random() : periodicWave (p.osc1Wave, v.phase[j], h)) * v.unisonGain;
         advance (v.phase[j], h);
         if (osc2On)
         {
             const double h2 = std::min (h * v.osc2Ratio, maxIncrement);
-            x += wave (p.osc2Wave, v.phase2[j], h2) * p.osc2Level * v.unisonGain;
+            x += periodicWave (p.osc2Wave, v.phase2[j], h2) * p.osc2Level * v.unisonGain;
             advance (v.phase2[j], h2);
         }
     }

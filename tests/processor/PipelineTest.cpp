@@ -160,6 +160,7 @@ TEST_F (Pipeline, incomingMidiNeverReachesAnyOutlet)
 
 TEST_F (Pipeline, interfaceMidiReachesEveryOutletAtTheChunkStart)
 {
+    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->portOpen = true;
     processor->takeRecording = true;
     runSilence (480); // the take clock now stands at 480 samples
@@ -220,6 +221,7 @@ TEST_F (Pipeline, bypassedBlocksStillAdvanceTheTakeClockAndLeaveAudioAlone)
 
 TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWrap)
 {
+    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->takeRecording = true;
     auto pushThroughBlocks = [this] (int first, int count)
     {
