@@ -114,8 +114,8 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
 {
     sampleRate = newSampleRate;
     capacity = std::max (1, maximumBlock);
-    const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) capacity,
-                                        (juce::uint32) std::max (1, numChannels) };
+    preparedChannels = std::max (1, numChannels);
+    const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) capacity, (juce::uint32) preparedChannels };
 
     gain.setRampDurationSeconds (0.02);
     gain.prepare (spec);
@@ -161,6 +161,7 @@ void FxRack::process (float* const* channels, int numChannels, int numSamples,
     // prepare; an unprepared rack lets the mix through.
     if (capacity == 0 || numChannels <= 0)
         return;
+    numChannels = std::min (numChannels, preparedChannels);
 
     for (int start = 0; start < numSamples; start += capacity)
     {

@@ -76,6 +76,7 @@ public:
 
 private:
     int capacity = 0; // largest chunk the modules were prepared for; 0 before prepare
+    int preparedChannels = 0; // channel count the modules were prepared for
 
     void runModule (int id, juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
     void processEq (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;

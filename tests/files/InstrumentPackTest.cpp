@@ -178,6 +178,8 @@ TEST_F (PackExport, ErrorTexts)
                              z.buffer = std::make_shared<juce::AudioBuffer<float>> (1, 1); map.zones.push_back (z); },
           "A sample is missing: sources" },
         { "Empty path", [this] { map.zones.push_back ({}); }, "A sample is missing: " },
+        { "Relative", [this] { LoadedZone z; z.zone.file = "samples/lost.wav"; map.zones.push_back (z); },
+          "A sample is missing: lost.wav" },
         { "JsonBlocked", [this] { const auto blocker = target.getChildFile ("JsonBlocked.murmel/pack.json");
                                   blocker.createDirectory();
                                   blocker.getChildFile ("inside").replaceWithText ("x"); },
