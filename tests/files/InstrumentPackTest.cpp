@@ -23,7 +23,8 @@ class PackExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("murmel-pack", "");
+        // HOME is a fresh folder for each test process, so parallel runs never meet.
+        root = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("murmel-pack", "");
         root.createDirectory();
         sources = root.getChildFile ("sources");
         target = root.getChildFile ("out");
