@@ -154,6 +154,12 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
     tape.prepare (newSampleRate);
 }
 
+void FxRack::loadImpulseResponse (const juce::File& file)
+{
+    convolution.loadImpulseResponse (file, juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::yes,
+                                     0, juce::dsp::Convolution::Normalise::yes);
+}
+
 void FxRack::process (float* const* channels, int numChannels, int numSamples,
                       const bool* fxOn, const float* fxParams) noexcept
 {

@@ -1,5 +1,7 @@
 #include "sound/FxRack.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "common/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +270,39 @@ TEST_F (FxRackAudio, WholeRackAllocatesNothingOnTheAudioThread)
     EXPECT_EQ (chunksAfterLoad, 400) << "impulse response never arrived";
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
+}
+
+// A user's response replaces the generated one, trimmed of its silent ends.
+TEST_F (FxRackAudio, LoadedImpulseResponseIsTrimmedAndSwappedIn)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("room.wav");
+    {
+        juce::AudioBuffer<float> ir (2, 2000);
+        ir.clear();
+        for (int i = 0; i < 300; ++i)
+            ir.setSample (0, 100 + i, std::pow (0.98f, (float) i)), ir.setSample (1, 100 + i, std::pow (0.97f, (float) i));
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (ir, 0, 2000);
+    }
+    const auto on = onlyOn ({ murmel::FxModule::convolution });
+    Mix mix (512);
+    auto runUntil = [&] (auto done)
+    {
+        for (int i = 0; i < 2000 && ! done(); ++i)
+        {
+            rack.process (mix.at (0), 2, 512, on.data(), params.data());
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    };
+    runUntil ([&] { return rack.convolution.getCurrentIRSize() == 86400; });
+    ASSERT_EQ (rack.convolution.getCurrentIRSize(), 86400);
+
+    rack.loadImpulseResponse (file);
+    runUntil ([&] { return rack.convolution.getCurrentIRSize() != 86400; });
+    // 300 samples above the trim threshold, starting after 100 silent ones
+    EXPECT_NEAR (rack.convolution.getCurrentIRSize(), 300, 10);
+    file.deleteFile();
 }
