@@ -202,6 +202,7 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     auto chunkCapacity = juce::jmax (64, blockSize);
 
     noteEngine.prepare (newSampleRate);
+    candySynth.prepare (newSampleRate);
 
     monoIn.assign ((size_t) chunkCapacity, 0.0f);
     synthBuffer.assign ((size_t) chunkCapacity, 0.0f);
@@ -337,6 +338,9 @@ void Processor::takeSnapshot() noexcept
         e.calibHigh[i] = calibration[13 + i].load (std::memory_order_relaxed);
     }
 
+    candySynth.presetIndex = (int32_t) toFloat (r.synth);
+    candySynth.a4 = e.a4;
+    candySynth.bendRange = e.bendRange;
     takeSamplerSnapshot();
 
     for (size_t i = 0; i < fxOn.size(); ++i)
@@ -433,6 +437,7 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     appendUiMidi();
 
     routeInstrumentMidi (start, length);
+    renderSynth (length);
     mixInstruments (length, gains);
     rack.process (mixBuffer.getArrayOfWritePointers(), 2, length, fxOn.data(), fxParams.data());
     station.process (mixBuffer.getArrayOfWritePointers(), length);
@@ -523,6 +528,13 @@ void Processor::routeInstrumentMidi (int start, int length) noexcept
         auto byte = [&metadata] (int i) { return i < metadata.numBytes ? metadata.data[i] : (uint8_t) 0; };
         synthIn.add (metadata.samplePosition, byte (0), (uint8_t) (byte (1) & 0x7f), (uint8_t) (byte (2) & 0x7f));
     }
+}
+
+void Processor::renderSynth (int length) noexcept
+{
+    // The synthesiser adds to its buffer, so each chunk starts from silence.
+    std::fill_n (synthBuffer.begin(), length, 0.0f);
+    candySynth.render (synthIn, synthBuffer.data(), length);
 }
 
 void Processor::mixInstruments (int length, const BlockGains& gains) noexcept

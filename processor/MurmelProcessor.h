@@ -3,6 +3,7 @@
 #include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/CandySynth.h"
 #include "sound/FxRack.h"
 #include "sound/MurmelSampler.h"
 #include "sound/SampleZone.h"
@@ -99,6 +100,8 @@ public:
     std::atomic<int32_t> learnTarget { -1 };
     bool modWheelEngaged = false;
 
+    CandySynth candySynth;
+
     EventList engineOut;
     EventList synthIn;
     std::vector<float> monoIn;
@@ -164,6 +167,7 @@ private:
     void appendToInputRing (int length) noexcept;
     void appendUiMidi() noexcept;
     void routeInstrumentMidi (int start, int length) noexcept;
+    void renderSynth (int length) noexcept;
     void mixInstruments (int length, const BlockGains& gains) noexcept;
     void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;

@@ -7,8 +7,6 @@ namespace murmel
 {
 namespace
 {
-constexpr int shutdownWaitMs = 4000;
-
 const LoadedZone* withAudioFor (const std::vector<LoadedZone>& zones, const juce::String& file)
 {
     for (const auto& z : zones)
@@ -77,9 +75,9 @@ void ZoneLoader::complete (const SampleMap& map, int32_t generation) const
     zonesChanged.sendChangeMessage();
 }
 
-void ZoneLoader::finishJobs (juce::ThreadPool& pool)
+void ZoneLoader::finishJobs (juce::ThreadPool& pool, int waitMs)
 {
-    if (! pool.removeAllJobs (true, shutdownWaitMs))
+    if (! pool.removeAllJobs (true, waitMs))
         pool.removeAllJobs (true, -1);
 }
 

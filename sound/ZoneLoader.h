@@ -31,9 +31,9 @@ public:
     void setZones (std::vector<SampleZone> zones) const;
 
     /** Destructor, after alive was cleared: drop queued jobs and ask a running one
-        to stop. The wait is 4 s; a job that is still reading past that is waited
-        for until it returns, because it reads the format manager. */
-    static void finishJobs (juce::ThreadPool& pool);
+        to stop. After waitMs a job still reading is waited for until it returns,
+        because it reads the format manager the owner is about to destroy. */
+    static void finishJobs (juce::ThreadPool& pool, int waitMs = 4000);
 
     /** The job's work: each zone with its audio, shared from previous (or from an
         earlier zone of the list) when it names the same file, else decoded; then

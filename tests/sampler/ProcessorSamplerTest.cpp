@@ -24,6 +24,7 @@ protected:
         processor = makeStandaloneProcessor();
         processor->prepareToPlay (48000.0, blockSize);
         setParameter (*processor, "source", 1.0f); // Sampler
+        setParameter (*processor, "synth", 0.0f); // the built-in synthesiser stays silent when the source changes
         setParameter (*processor, "smpVol", 0.0f);
         setParameter (*processor, "smpAtk", 0.5f);
         setParameter (*processor, "smpSus", 100.0f);

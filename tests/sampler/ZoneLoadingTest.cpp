@@ -340,3 +340,21 @@ TEST (ZoneLoading, destroyingTheOwnerWithJobsQueuedRunsNoCompletion)
     }
     SUCCEED();
 }
+
+TEST (ZoneLoading, shutdownReturnsOnlyOnceTheRunningJobHasFinished)
+{
+    TempFolder folder;
+    const auto big = toneFile (folder / "big.wav", 2, 60 * 48000, 48000.0);
+
+    LoaderRig rig;
+    rig.loader.setZones ({ zoneOf (big) });
+    rig.loader.setZones ({ zoneOf (big, 50) });
+    while (rig.loaderPool.getNamesOfAllJobs (true).isEmpty() && rig.loaderPool.getNumJobs() > 0)
+        juce::Thread::yield();
+
+    // Even when the first wait gives up at once, nothing may be left running
+    // that reads the format manager.
+    rig.alive->store (false);
+    ZoneLoader::finishJobs (rig.loaderPool, 0);
+    EXPECT_EQ (rig.loaderPool.getNumJobs(), 0);
+}
