@@ -8,7 +8,6 @@ namespace murmel
 
 namespace
 {
-using Coefficients = juce::dsp::IIR::Coefficients<float>;
 using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 float dbToGain (float db) noexcept { return juce::Decibels::decibelsToGain (db); }
@@ -122,9 +121,10 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
 
     for (auto* band : { &eqLow, &eqMid, &eqHigh })
     {
-        // A second-order pass-through, so later updates keep the filter order and
-        // the filters never have to resize their memory on the audio thread.
-        band->state = new Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        // Reset in place to a second-order pass-through: the filters kept from an
+        // earlier prepare hold this same object (a new one would leave them on the
+        // old set), and a fixed order means they never resize on the audio thread.
+        *band->state = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
         band->prepare (spec);
     }
 
