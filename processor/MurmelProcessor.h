@@ -160,6 +160,7 @@ private:
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
     void handleController (int number, int value) noexcept;
+    void driveTouchPlatesFromModWheel (int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
                        const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
