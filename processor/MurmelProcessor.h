@@ -1,10 +1,21 @@
 #pragma once
 
+#include "Engine.h"
+#include "MidiEvent.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
 
 namespace murmel
 {
 
+/** The audio processor and the hub of the system. Pages hold a reference to it,
+    read its published values on their timers and write its parameters, commands
+    and queues; it never calls the editor after creating it. */
 class Processor : public juce::AudioProcessor,
                   private juce::Timer
 {
@@ -12,27 +23,102 @@ public:
     Processor();
     ~Processor() override;
 
-    const juce::String getName() const override { return "Murmel MIDI"; }
+    const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int blockSize) override;
-    void releaseResources() override {}
+    void releaseResources() override;
     using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    double getTailLengthSeconds() const override { return 0.5; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return false; }
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void*, int) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    /** Appends every event waiting in the take ring to events, oldest first (message thread). */
+    void drainRecording (std::vector<RecEvent>& events);
+
+    static constexpr int takeCapacity = 16384;
+    static constexpr int portCapacity = 8192;
+    static constexpr int uiMidiCapacity = 256;
+    static constexpr int inputRingSize = 16384;
+    static constexpr int numCalibrationValues = 16;
+
+    juce::AudioProcessorValueTreeState apvts;
+    Engine noteEngine;
+    juce::MidiKeyboardState keyboardState;
+
+    EventList engineOut;
+    EventList synthIn;
+    std::vector<float> monoIn;
+    std::vector<float> synthBuffer;
+    juce::AudioBuffer<float> mixBuffer;
+    juce::MidiBuffer inputMidi;
+    juce::MidiBuffer instrumentMidi;
+    std::array<bool, 10> fxOn {};
+    std::array<float, 25> fxParams {};
+
+    juce::String lastPackName;
+    int32_t currentProgram = 0;
+    std::atomic<int32_t> micSlot { -1 };
+    std::atomic<bool> skipMicApply { false };
+    std::array<std::atomic<float>, numCalibrationValues> calibration;
+
+    std::array<float, inputRingSize> inputRing {};
+    std::atomic<int32_t> inputRingWrite { 0 };
+
+    std::atomic<bool> takeRecording { false };
+    std::atomic<int64_t> takeClock { 0 };
+    juce::AbstractFifo takeFifo { takeCapacity };
+    std::array<RecEvent, takeCapacity> takeEvents {};
+
+    std::atomic<double> hostBpm { 120.0 };
+    double sampleRate = 48000.0;
+
+    std::atomic<bool> portOpen { false };
+    juce::AbstractFifo portFifo { portCapacity };
+    std::array<int32_t, portCapacity> portEvents {};
+    juce::AbstractFifo uiMidiFifo { uiMidiCapacity };
+    std::array<int32_t, uiMidiCapacity> uiMidiEvents {};
+
+    std::array<std::atomic<float>*, 10> fxOnValues {};
 
 private:
-    void timerCallback() override {}
+    struct RawParameters;
+    struct BlockGains
+    {
+        float voice = 0.0f, synth = 0.0f, sampler = 0.0f;
+    };
+
+    void timerCallback() override;
+
+    void takeSnapshot() noexcept;
+    BlockGains computeGains() const noexcept;
+    void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void updateTempo() noexcept;
+    void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
+                       const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
+    void chooseInput (const juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
+    void appendToInputRing (int length) noexcept;
+    void appendUiMidi() noexcept;
+    void routeInstrumentMidi (int start, int length) noexcept;
+    void mixInstruments (int length, const BlockGains& gains) noexcept;
+    void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
+    void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;
+
+    std::unique_ptr<RawParameters> raw;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
 
 } // namespace murmel

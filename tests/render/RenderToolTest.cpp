@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+const juce::File renderer { juce::String (MURMEL_BINARY_DIR) + "/tools/murmel-render" };
+
+struct RunResult
+{
+    int exitCode;
+    juce::String output;
+};
+
+RunResult run (const juce::StringArray& args)
+{
+    juce::ChildProcess process;
+    juce::StringArray command { renderer.getFullPathName() };
+    command.addArray (args);
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, {} };
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return { (int) process.getExitCode(), output };
+}
+
+juce::File writeSine (const juce::File& dir, double rate, int numSamples)
+{
+    auto file = dir.getChildFile ("in.wav");
+    juce::AudioBuffer<float> audio (1, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        audio.setSample (0, i, 0.25f * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f * (float) i / (float) rate));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), rate, 1, 24, {}, 0));
+    writer->writeFromAudioSampleBuffer (audio, 0, numSamples);
+    return file;
+}
+
+std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+}
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = juce::File::createTempFile ("murmel-render");
+        dir.createDirectory();
+    }
+    void TearDown() override { dir.deleteRecursively(); }
+    juce::File dir;
+};
+} // namespace
+
+TEST_F (RenderTool, rendersAFileThroughTheProcessorAndWritesItsOutputs)
+{
+    auto input = writeSine (dir, 44100.0, 44100);
+    auto wav = dir.getChildFile ("out.wav");
+    auto mid = dir.getChildFile ("out.mid");
+    auto result = run ({ input.getFullPathName(), "--rate", "48000", "--block", "256", "--wav", wav.getFullPathName(),
+                         "--mid", mid.getFullPathName(), "voice=100" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    auto reader = open (wav);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_NEAR ((double) reader->lengthInSamples, 48000.0, 2.0);
+
+    // The voice goes straight through at 100 %, resampled to 48 kHz.
+    juce::AudioBuffer<float> out (2, (int) reader->lengthInSamples);
+    reader->read (&out, 0, out.getNumSamples(), 0, true, true);
+    EXPECT_NEAR (out.getMagnitude (0, 1000, 40000), 0.25f, 0.01f);
+
+    juce::FileInputStream midiStream (mid);
+    juce::MidiFile midiFile;
+    EXPECT_TRUE (midiFile.readFrom (midiStream));
+}
+
+TEST_F (RenderTool, printsEventsAsPositionAndLowerCaseHexBytes)
+{
+    auto input = writeSine (dir, 48000.0, 4800);
+    auto result = run ({ input.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    for (auto& line : juce::StringArray::fromLines (result.output.trim()))
+    {
+        if (line.isEmpty())
+            continue;
+        auto tokens = juce::StringArray::fromTokens (line, " ", "");
+        ASSERT_GE (tokens.size(), 2) << line;
+        EXPECT_TRUE (tokens[0].containsOnly ("0123456789")) << line;
+        for (int i = 1; i < tokens.size(); ++i)
+            EXPECT_TRUE (tokens[i].length() == 2 && tokens[i].containsOnly ("0123456789abcdef")) << line;
+    }
+}
+
+TEST_F (RenderTool, reportsBadInputOnStandardErrorWithAFailingExitCode)
+{
+    auto input = writeSine (dir, 48000.0, 480);
+    auto notAudio = dir.getChildFile ("notes.txt");
+    notAudio.replaceWithText ("not audio");
+
+    struct Case { juce::StringArray args; const char* message; };
+    const Case cases[] {
+        { { input.getFullPathName(), "nosuchparameter=3" }, "unknown parameter: nosuchparameter" },
+        { { dir.getChildFile ("missing.wav").getFullPathName() }, "cannot read audio file" },
+        { { notAudio.getFullPathName() }, "cannot read audio file" },
+        { { input.getFullPathName(), "--block" }, "--block needs a value" },
+        { {}, "usage" },
+    };
+    for (auto& c : cases)
+    {
+        auto result = run (c.args);
+        EXPECT_NE (result.exitCode, 0) << c.message;
+        EXPECT_TRUE (result.output.contains (c.message)) << result.output;
+    }
+}

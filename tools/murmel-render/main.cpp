@@ -1,0 +1,227 @@
+// Offline renderer: pushes an audio file through the processor block by block and
+// prints every MIDI event it makes, one per line, as "<sample> <hex bytes>".
+//
+//   murmel-render IN.wav [--rate HZ] [--block N] [--wav OUT.wav] [--mid OUT.mid] [id=value ...]
+
+#include "processor/MurmelProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <optional>
+
+namespace
+{
+struct Options
+{
+    juce::File input;
+    std::optional<double> rate;
+    int block = 512;
+    juce::File wavOut, midOut;
+    std::vector<std::pair<juce::String, double>> settings;
+};
+
+const char* usage = "usage: murmel-render IN.wav [--rate HZ] [--block N] [--wav OUT.wav] [--mid OUT.mid] [id=value ...]";
+
+juce::String parseArguments (const juce::StringArray& args, Options& options)
+{
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        auto needsValue = [&] () -> std::optional<juce::String>
+        {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+
+        if (arg == "--rate" || arg == "--block" || arg == "--wav" || arg == "--mid")
+        {
+            auto value = needsValue();
+            if (! value)
+                return arg + " needs a value";
+            if (arg == "--rate")
+                options.rate = value->getDoubleValue();
+            else if (arg == "--block")
+                options.block = value->getIntValue();
+            else if (arg == "--wav")
+                options.wavOut = juce::File::getCurrentWorkingDirectory().getChildFile (*value);
+            else
+                options.midOut = juce::File::getCurrentWorkingDirectory().getChildFile (*value);
+        }
+        else if (arg.contains ("="))
+        {
+            options.settings.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false),
+                                           arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
+        }
+        else if (options.input == juce::File())
+        {
+            options.input = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+        }
+        else
+        {
+            return "unexpected argument: " + arg;
+        }
+    }
+
+    if (options.input == juce::File())
+        return usage;
+    if (options.rate && ! (*options.rate >= 8000.0 && *options.rate <= 384000.0))
+        return "--rate must be between 8000 and 384000";
+    if (options.block < 1 || options.block > 65536)
+        return "--block must be between 1 and 65536";
+    return {};
+}
+
+juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio, double& rate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return "cannot read audio file: " + file.getFullPathName();
+    if (reader->lengthInSamples > (juce::int64) 48000 * 60 * 30)
+        return "audio file is too long: " + file.getFullPathName();
+
+    audio.setSize (1, (int) reader->lengthInSamples);
+    audio.clear();
+    // The first channel is the voice; a stereo file is mixed to mono.
+    juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) reader->lengthInSamples);
+    reader->read (&all, 0, (int) reader->lengthInSamples, 0, true, true);
+    for (int ch = 0; ch < all.getNumChannels(); ++ch)
+        audio.addFrom (0, 0, all, ch, 0, all.getNumSamples(), 1.0f / (float) all.getNumChannels());
+    rate = reader->sampleRate;
+    return {};
+}
+
+juce::AudioBuffer<float> resample (const juce::AudioBuffer<float>& in, double fromRate, double toRate)
+{
+    if (fromRate == toRate)
+        return in;
+    auto ratio = fromRate / toRate;
+    auto outLength = (int) std::floor ((double) in.getNumSamples() / ratio);
+    juce::AudioBuffer<float> out (1, juce::jmax (0, outLength));
+    juce::LagrangeInterpolator interpolator;
+    interpolator.process (ratio, in.getReadPointer (0), out.getWritePointer (0), out.getNumSamples(),
+                          in.getNumSamples(), 0);
+    return out;
+}
+
+juce::String applySettings (murmel::Processor& processor, const Options& options)
+{
+    for (auto& [id, value] : options.settings)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        if (parameter == nullptr)
+            return "unknown parameter: " + id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+    }
+    return {};
+}
+
+juce::String hexBytes (const juce::uint8* data, int numBytes)
+{
+    juce::String text;
+    for (int i = 0; i < numBytes; ++i)
+        text << " " << juce::String::toHexString ((int) data[i]).paddedLeft ('0', 2);
+    return text;
+}
+
+int fail (const juce::String& message)
+{
+    std::cerr << "murmel-render: " << message << std::endl;
+    return 1;
+}
+
+juce::String writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    if (stream == nullptr)
+        return "cannot write " + file.getFullPathName();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+    if (writer == nullptr)
+        return "cannot write " + file.getFullPathName();
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) ? juce::String()
+                                                                                : "cannot write " + file.getFullPathName();
+}
+
+juce::String writeMidi (const juce::File& file, const juce::MidiMessageSequence& events)
+{
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (960);
+    midiFile.addTrack (events);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    if (! stream.openedOk() || ! midiFile.writeTo (stream))
+        return "cannot write " + file.getFullPathName();
+    return {};
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    Options options;
+    if (auto error = parseArguments (args, options); error.isNotEmpty())
+        return fail (error);
+
+    juce::AudioBuffer<float> input;
+    double fileRate = 0.0;
+    if (auto error = readInput (options.input, input, fileRate); error.isNotEmpty())
+        return fail (error);
+    auto rate = options.rate.value_or (fileRate);
+    input = resample (input, fileRate, rate);
+
+    murmel::Processor processor;
+    if (auto error = applySettings (processor, options); error.isNotEmpty())
+        return fail (error);
+    processor.setRateAndBufferSizeDetails (rate, options.block);
+    processor.prepareToPlay (rate, options.block);
+
+    juce::AudioBuffer<float> output (2, input.getNumSamples());
+    juce::AudioBuffer<float> block (2, options.block);
+    juce::MidiBuffer midi;
+    juce::MidiMessageSequence sequence;
+    const double ticksPerSample = 960.0 * 2.0 / rate; // 120 BPM
+
+    for (int start = 0; start < input.getNumSamples(); start += options.block)
+    {
+        auto n = juce::jmin (options.block, input.getNumSamples() - start);
+        block.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, 0, start, n);
+        midi.clear();
+        processor.processBlock (block, midi);
+
+        for (const auto m : midi)
+        {
+            auto position = (juce::int64) start + m.samplePosition;
+            std::cout << position << hexBytes (m.data, m.numBytes) << "\n";
+            sequence.addEvent (juce::MidiMessage (m.data, m.numBytes, (double) position * ticksPerSample));
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, start, block, ch, 0, n);
+    }
+    std::cout.flush();
+
+    if (options.wavOut != juce::File())
+        if (auto error = writeWav (options.wavOut, output, rate); error.isNotEmpty())
+            return fail (error);
+    if (options.midOut != juce::File())
+    {
+        sequence.updateMatchedPairs();
+        if (auto error = writeMidi (options.midOut, sequence); error.isNotEmpty())
+            return fail (error);
+    }
+    return 0;
+}
