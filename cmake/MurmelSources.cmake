@@ -61,6 +61,8 @@ target_link_libraries(MurmelMIDI
         juce::juce_recommended_config_flags
         juce::juce_recommended_lto_flags)
 
+include(cmake/MurmelAssets.cmake)
+
 # Anything else that links the shared code (tests, tools, benchmarks) takes its
 # include paths and definitions; linking the JUCE modules again would compile
 # JUCE a second time with other plug-in macros.
