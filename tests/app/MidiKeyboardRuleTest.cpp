@@ -10,6 +10,8 @@ struct NameCase
     bool enabled;
 };
 
+void PrintTo (const NameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class MidiKeyboardName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P (MidiKeyboardName, IsSwitchedOnOnlyWhenNoFilterTextMatches)

@@ -340,6 +340,8 @@ struct PlacementCase
     int expectedX, expectedY;
 };
 
+void PrintTo (const PlacementCase& c, std::ostream* os) { *os << "stored " << c.storedX << "," << c.storedY; }
+
 class RealAppPlacement : public RealApp,
                          public ::testing::WithParamInterface<PlacementCase> {};
 

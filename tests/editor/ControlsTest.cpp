@@ -43,6 +43,8 @@ struct ComboCase
     juce::StringArray expected;
 };
 
+void PrintTo (const ComboCase& c, std::ostream* os) { *os << c.id; }
+
 class ComboItems : public ::testing::TestWithParam<ComboCase> {};
 
 TEST_P (ComboItems, ComeFromTheParameter)
@@ -82,6 +84,8 @@ struct PlainKnobCase
     const char* expected;
 };
 
+void PrintTo (const PlainKnobCase& c, std::ostream* os) { *os << c.value << " '" << c.unit << "'"; }
+
 class PlainKnobText : public ::testing::TestWithParam<PlainKnobCase> {};
 
 TEST_P (PlainKnobText, FollowsTheUnit)
@@ -112,6 +116,8 @@ struct KnobHeightCase
     int height;
     int sliderHeight;
 };
+
+void PrintTo (const KnobHeightCase& c, std::ostream* os) { *os << "height " << c.height; }
 
 class KnobLayout : public ::testing::TestWithParam<KnobHeightCase> {};
 

@@ -138,6 +138,8 @@ struct StepCase
     int expected;
 };
 
+void PrintTo (const StepCase& c, std::ostream* os) { *os << c.button << " on " << c.start; }
+
 class ProgramStepper : public EditorShell,
                        public ::testing::WithParamInterface<StepCase> {};
 
@@ -187,6 +189,8 @@ struct MotionCase
     int interval;
     bool sparksMove;
 };
+
+void PrintTo (const MotionCase& c, std::ostream* os) { *os << "MURMEL_REDUCE_MOTION=" << c.variable; }
 
 class ReducedMotion : public EditorShell,
                       public ::testing::WithParamInterface<MotionCase> {};
