@@ -221,6 +221,19 @@ protected:
         return last;
     }
 
+    juce::String waitForWindowNamed (const juce::String& pattern) const
+    {
+        for (int waited = 0; waited < startTimeoutMs; waited += 100)
+        {
+            auto found = juce::StringArray::fromLines (tool ({ "xdotool", "search", "--onlyvisible", "--name", pattern }).trim());
+            found.removeEmptyStrings();
+            if (! found.isEmpty())
+                return found[0];
+            juce::Thread::sleep (100);
+        }
+        return {};
+    }
+
     Geometry geometry (const juce::String& window) const
     {
         juce::StringPairArray values;
@@ -331,6 +344,46 @@ TEST_F (RealApp, FirstRunShowsOneWindowDrivesTheProcessorAndSavesOnSigterm)
     EXPECT_EQ (settings["shouldMuteInput"], "0") << "the first run un-mutes the input";
     EXPECT_EQ (settings["windowX"].getIntValue(), where.x);
     EXPECT_EQ (settings["windowY"].getIntValue(), where.y);
+}
+
+TEST_F (RealApp, TheCloseButtonSavesTheStateAndQuits)
+{
+    auto app = launch ("app-close-button.log");
+    auto window = waitForWindow (*app);
+    ASSERT_TRUE (window.isNotEmpty());
+    auto where = settledGeometry (window);
+
+    // The framework draws its own title bar; the close button is its right-most one.
+    tool ({ "xdotool", "mousemove", "--window", window, juce::String (where.width - 17), "13", "click", "1" });
+    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+
+    auto settings = storedSettings();
+    EXPECT_TRUE (settings.containsKey ("filterState"));
+    EXPECT_EQ (settings["windowX"].getIntValue(), where.x);
+}
+
+TEST_F (RealApp, AQuitRequestClosesTheOpenSettingsDialogFirst)
+{
+    auto app = launch ("app-quit-with-dialog.log");
+    auto window = waitForWindow (*app);
+    ASSERT_TRUE (window.isNotEmpty());
+    settledGeometry (window);
+
+    // Options, then its first item, "Audio/MIDI Settings...". Without a window manager
+    // the window must be given the focus before a menu opens.
+    tool ({ "xdotool", "windowfocus", window });
+    tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
+    auto menu = waitForWindowNamed ("^menu$");
+    ASSERT_TRUE (menu.isNotEmpty()) << "the Options menu did not open";
+    // A menu ignores a click that comes too soon after it opened; hover first.
+    tool ({ "xdotool", "mousemove", "--window", menu, "60", "14" });
+    juce::Thread::sleep (500);
+    tool ({ "xdotool", "click", "1" });
+    ASSERT_TRUE (waitForWindowNamed ("^Audio/MIDI Settings$").isNotEmpty());
+
+    app->signal (SIGTERM);
+    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    EXPECT_TRUE (storedSettings().containsKey ("filterState"));
 }
 
 struct PlacementCase
