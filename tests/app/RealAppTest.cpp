@@ -166,7 +166,12 @@ protected:
 
     std::map<juce::String, std::optional<juce::String>> appEnvironment() const
     {
+        // In a sanitizer build the application's leak report at exit would blame the
+        // audio and X libraries it loads at run time and change its exit code; the unit
+        // tests check our own code for leaks, these tests check how the app behaves.
+        auto asan = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {});
         return { { "DISPLAY", servers.display },
+                 { "ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0" },
                  { "HOME", home.getFullPathName() },
                  { "XDG_CONFIG_HOME", std::nullopt },
                  { "JACK_DEFAULT_SERVER", servers.jackName },
@@ -221,9 +226,9 @@ protected:
         return last;
     }
 
-    juce::String waitForWindowNamed (const juce::String& pattern) const
+    juce::String waitForWindowNamed (const juce::String& pattern, int timeoutMs = startTimeoutMs) const
     {
-        for (int waited = 0; waited < startTimeoutMs; waited += 100)
+        for (int waited = 0; waited < timeoutMs; waited += 100)
         {
             auto found = juce::StringArray::fromLines (tool ({ "xdotool", "search", "--onlyvisible", "--name", pattern }).trim());
             found.removeEmptyStrings();
@@ -371,9 +376,14 @@ TEST_F (RealApp, AQuitRequestClosesTheOpenSettingsDialogFirst)
 
     // Options, then its first item, "Audio/MIDI Settings...". Without a window manager
     // the window must be given the focus before a menu opens.
-    tool ({ "xdotool", "windowfocus", window });
-    tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
-    auto menu = waitForWindowNamed ("^menu$");
+    // A slow start (a sanitizer build) may miss the first click, so try a few times.
+    juce::String menu;
+    for (int attempt = 0; attempt < 10 && menu.isEmpty(); ++attempt)
+    {
+        tool ({ "xdotool", "windowfocus", window });
+        tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
+        menu = waitForWindowNamed ("^menu$", 2000);
+    }
     ASSERT_TRUE (menu.isNotEmpty()) << "the Options menu did not open";
     // A menu ignores a click that comes too soon after it opened; hover first.
     tool ({ "xdotool", "mousemove", "--window", menu, "60", "14" });
