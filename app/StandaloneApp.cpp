@@ -14,9 +14,9 @@ constexpr int quitRetryDelayMs = 100;
 
 /** The folder the settings file goes into, as the framework's folder name. On Linux
     the framework would otherwise invent "~/.Murmel MIDI/"; the user application data
-    folder (XDG_CONFIG_HOME or ~/.config) is where desktop settings belong. The name
-    stays relative to the home folder so that the all-users fallback, which the
-    framework roots elsewhere, can never resolve to the user file itself. */
+    folder (~/.config) is where desktop settings belong. The name stays relative to
+    the home folder so that the all-users fallback, which the framework roots
+    elsewhere, can never resolve to the user file itself. */
 juce::String settingsFolderName()
 {
    #if JUCE_LINUX || JUCE_BSD

@@ -46,6 +46,7 @@ struct Geometry
 struct Servers
 {
     juce::String skipReason;
+    juce::String failReason;
     juce::String display;
     juce::String jackName;
     juce::File application;
@@ -57,14 +58,15 @@ struct Servers
     void start()
     {
         skipReason = {};
+        failReason = {};
         display = {};
         for (auto* tool : { "Xvfb", "jackd", "jack_wait", "xdotool", "import" })
             if (Subprocess::findProgram (tool) == juce::File())
-                return skip (juce::String ("missing program ") + tool + " (packages xvfb jackd2 xdotool imagemagick)");
+                return fail (juce::String ("missing program ") + tool + " (packages xvfb jackd2 xdotool imagemagick)");
 
         application = findApplication();
         if (! application.existsAsFile())
-            return skip ("the application is not built (target MurmelMIDI_Standalone)");
+            return fail ("the application is not built (target MurmelMIDI_Standalone)");
 
         suiteLock = std::make_unique<juce::InterProcessLock> ("murmel-real-app-tests");
         if (! suiteLock->enter (10 * 60 * 1000))
@@ -83,12 +85,13 @@ struct Servers
     }
 
     void skip (const juce::String& reason) { skipReason = reason; }
+    void fail (const juce::String& reason) { failReason = reason; }
 
     void startXvfb()
     {
         int fds[2];
         if (::pipe (fds) != 0)
-            return skip ("no pipe");
+            return fail ("no pipe");
 
         Subprocess::Options options;
         options.arguments = { "Xvfb", "-displayfd", "3", "-screen", "0",
@@ -108,7 +111,7 @@ struct Servers
         if (display == ":")
             display = {};
         if (display.isEmpty())
-            skip ("Xvfb did not start");
+            fail ("Xvfb did not start (see xvfb.log)");
     }
 
     void startJack()
@@ -123,7 +126,7 @@ struct Servers
         int code = -1;
         Subprocess::run ({ "jack_wait", "-s", jackName, "-w", "-t", "20" }, {}, &code);
         if (code != 0)
-            skip ("the JACK server did not start (see jackd.log)");
+            fail ("the JACK server did not start (see jackd.log)");
     }
 
     void stop()
@@ -150,6 +153,8 @@ protected:
 
     void SetUp() override
     {
+        if (servers.failReason.isNotEmpty())
+            GTEST_FAIL() << servers.failReason;
         if (servers.skipReason.isNotEmpty())
             GTEST_SKIP() << servers.skipReason;
 
@@ -237,6 +242,33 @@ protected:
             juce::Thread::sleep (100);
         }
         return {};
+    }
+
+    /** Options, then its first item, "Audio/MIDI Settings...". Without a window
+        manager the window must get the focus before a menu opens, a menu ignores a
+        click that comes too soon after it opened, and a slow start (a sanitizer
+        build) may miss a click: so hover first and try a few times. */
+    bool openAudioSettings (const juce::String& window) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            auto menu = waitForWindowNamed ("^menu$", 100);
+            if (menu.isEmpty())
+            {
+                tool ({ "xdotool", "windowfocus", window });
+                tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
+                menu = waitForWindowNamed ("^menu$", 2000);
+            }
+            if (menu.isEmpty())
+                continue;
+
+            tool ({ "xdotool", "mousemove", "--window", menu, "60", "14" });
+            juce::Thread::sleep (500);
+            tool ({ "xdotool", "click", "1" });
+            if (waitForWindowNamed ("^Audio/MIDI Settings$", 3000).isNotEmpty())
+                return true;
+        }
+        return false;
     }
 
     Geometry geometry (const juce::String& window) const
@@ -374,22 +406,7 @@ TEST_F (RealApp, AQuitRequestClosesTheOpenSettingsDialogFirst)
     ASSERT_TRUE (window.isNotEmpty());
     settledGeometry (window);
 
-    // Options, then its first item, "Audio/MIDI Settings...". Without a window manager
-    // the window must be given the focus before a menu opens.
-    // A slow start (a sanitizer build) may miss the first click, so try a few times.
-    juce::String menu;
-    for (int attempt = 0; attempt < 10 && menu.isEmpty(); ++attempt)
-    {
-        tool ({ "xdotool", "windowfocus", window });
-        tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
-        menu = waitForWindowNamed ("^menu$", 2000);
-    }
-    ASSERT_TRUE (menu.isNotEmpty()) << "the Options menu did not open";
-    // A menu ignores a click that comes too soon after it opened; hover first.
-    tool ({ "xdotool", "mousemove", "--window", menu, "60", "14" });
-    juce::Thread::sleep (500);
-    tool ({ "xdotool", "click", "1" });
-    ASSERT_TRUE (waitForWindowNamed ("^Audio/MIDI Settings$").isNotEmpty());
+    ASSERT_TRUE (openAudioSettings (window)) << "the audio settings dialog did not open";
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
