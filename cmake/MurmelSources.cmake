@@ -28,6 +28,14 @@ target_include_directories(MurmelMIDI PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 set_source_files_properties(${MURMEL_SOURCES} PROPERTIES
     COMPILE_OPTIONS "-Wall;-Wextra;-Werror;-Wno-unused-parameter")
 
+# The framework's FLAC reader shifts negative samples left, which C++17 leaves
+# undefined but every compiler we use does as intended; keep the sanitizer build
+# reporting our own faults rather than that one.
+if(MURMEL_SANITIZE STREQUAL "address")
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp"
+        TARGET_DIRECTORY MurmelMIDI PROPERTIES COMPILE_OPTIONS "-fno-sanitize=shift-base")
+endif()
+
 target_compile_definitions(MurmelMIDI PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0

@@ -1,5 +1,7 @@
 #include "NoteName.h"
 
+#include "processor/NoteNames.h"
+
 namespace murmel
 {
 
@@ -7,9 +9,7 @@ juce::String noteName (int note)
 {
     if (note < 0)
         return "-";
-
-    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    return juce::String (names[note % 12]) + juce::String (note / 12 - 2);
+    return juce::String (noteNames[static_cast<size_t> (note % 12)]) + juce::String (note / 12 - 2);
 }
 
 } // namespace murmel

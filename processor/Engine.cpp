@@ -1,6 +1,6 @@
 #include "Engine.h"
 
-#include <juce_core/juce_core.h>
+#include "LevelDb.h"
 
 namespace murmel
 {
@@ -8,19 +8,61 @@ namespace murmel
 void Engine::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    prepareInputStage();
+    preparePitchDetector();
+    prepareLiveKey();
+    prepareVowels();
+    prepareNoteDecision();
     clearNoteMask();
 }
 
 void Engine::analyseChunk (const float* input, int numSamples, EventList& out) noexcept
 {
-    // The slow envelope of the input stage drives levelDb; until the detectors
-    // exist nothing else is analysed.
-    juce::ignoreUnused (input, numSamples, out);
+    beginInputChunk();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double y = inputSample (input[i], (int32_t) i, out);
+
+        if (pitchSample (y))
+            analysisHop ((int32_t) i, out);
+    }
+
+    levelDb.store ((float) levelToDb (slowEnv), std::memory_order_relaxed);
+}
+
+void Engine::analysisHop (int32_t sampleOffset, EventList& out) noexcept
+{
+    ++hopCount;
+    hopLevelDb = levelToDb (slowEnv);
+    roomMeasureHop();
+
+    // The interface waits for this acknowledgement before it reads the statistics.
+    hopSprinkleState = sprinkleState.load (std::memory_order_acquire);
+    if (hopSprinkleState == 2)
+        sprinkleState.store (3, std::memory_order_release);
+
+    if (beatbox)
+        unvoicedHop (0.0f);
+    else
+        pitchHop();
+
+    liveKeyHop();
+
+    if (voiced.load (std::memory_order_relaxed) && hopCount % 2 == 0)
+        vowelHop (sampleOffset, out);
+
+    // Runs in beatbox mode too, so that notes left from singing end there.
+    decideNoteHop (sampleOffset, out);
+
+    sprinkleAndEnvelopeHop (sampleOffset, out);
+    onsetFlag = false;
 }
 
 void Engine::releaseEverything (int32_t sampleOffset, EventList& out) noexcept
 {
-    juce::ignoreUnused (sampleOffset, out);
+    releaseAll (sampleOffset, out);
+    releaseDrumNote (sampleOffset, out);
 }
 
 void Engine::setNoteBit (int note) noexcept

@@ -3,6 +3,7 @@
 #include "FactoryPrograms.h"
 #include "editor/Editor.h"
 #include "ParameterLayout.h"
+#include "sound/ZoneLoader.h"
 
 #include <cmath>
 
@@ -58,6 +59,16 @@ struct Processor::RawParameters
     std::atomic<float>* input = get ("input");
     std::atomic<float>* source = get ("source");
     std::atomic<float>* smpVol = get ("smpVol");
+    std::atomic<float>* smpAtk = get ("smpAtk");
+    std::atomic<float>* smpDec = get ("smpDec");
+    std::atomic<float>* smpSus = get ("smpSus");
+    std::atomic<float>* smpRel = get ("smpRel");
+    std::atomic<float>* smpCut = get ("smpCut");
+    std::atomic<float>* smpRes = get ("smpRes");
+    std::atomic<float>* lfoShape = get ("lfoShape");
+    std::atomic<float>* lfoRate = get ("lfoRate");
+    std::atomic<float>* lfoDepth = get ("lfoDepth");
+    std::atomic<float>* lfoTarget = get ("lfoTarget");
 
     // The effect parameters in the order the rack reads them, with their scale.
     struct Scaled
@@ -112,6 +123,7 @@ Processor::Processor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "MURMEL", layout())
 {
+    keepParameterChildrenInParameterOrder();
     for (size_t i = 0; i < calibration.size(); ++i)
         calibration[i].store (defaultCalibration[i]);
 
@@ -128,14 +140,39 @@ Processor::Processor()
             port->setValueNotifyingHost (1.0f);
 
     micSlot.store (toInt (apvts.getRawParameterValue ("mic")));
+    formatManager.registerBasicFormats();
+
+    resetBoard();
+    for (auto* parameter : getParameters())
+        if (auto* learnable = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+            learnParams.push_back (learnable);
+    for (auto& entry : ccMap)
+        entry.store (-1);
+    defaultCCMap();
 
     startTimer (100);
 }
 
 Processor::~Processor()
 {
+    // Before anything else: late load jobs and completions hold this token.
+    alive->store (false);
+    ZoneLoader::finishJobs (loaderPool);
     stopTimer();
     portOpen.store (false);
+}
+
+// The framework creates one "PARAM" child per parameter sorted by ID; the saved
+// state lists them in parameter order instead, so the tree starts out that way.
+void Processor::keepParameterChildrenInParameterOrder()
+{
+    juce::ValueTree ordered (apvts.state.getType());
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ordered.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->getParameterID() },
+                                                             { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
+                                 nullptr);
+    apvts.replaceState (ordered);
 }
 
 //==============================================================================
@@ -166,6 +203,7 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     auto chunkCapacity = juce::jmax (64, blockSize);
 
     noteEngine.prepare (newSampleRate);
+    candySynth.prepare (newSampleRate);
 
     monoIn.assign ((size_t) chunkCapacity, 0.0f);
     synthBuffer.assign ((size_t) chunkCapacity, 0.0f);
@@ -174,11 +212,26 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
     inputMidi.ensureSize (8192);
     instrumentMidi.ensureSize (8192);
 
+    sampler.prepare (newSampleRate, chunkCapacity);
+
+    rack.prepare (newSampleRate, chunkCapacity, 2);
     keyboardState.reset();
+    station.prepare (newSampleRate);
 }
 
 //==============================================================================
-void Processor::timerCallback() {}
+void Processor::timerCallback()
+{
+    sampler.freeRetiredMap();
+}
+
+//==============================================================================
+void Processor::setZones (std::vector<SampleZone> zones)
+{
+    requestedZones = zones;
+    ZoneLoader (formatManager, loaderPool, sampler, zonesChanged, pendingLoads, loadGeneration, alive)
+        .setZones (std::move (zones));
+}
 
 //==============================================================================
 int Processor::getNumPrograms() { return numFactoryPrograms; }
@@ -223,10 +276,6 @@ void Processor::setCurrentProgram (int index)
 
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
-
-//==============================================================================
-void Processor::getStateInformation (juce::MemoryBlock&) {}
-void Processor::setStateInformation (const void*, int) {}
 
 //==============================================================================
 void Processor::drainRecording (std::vector<RecEvent>& events)
@@ -290,10 +339,29 @@ void Processor::takeSnapshot() noexcept
         e.calibHigh[i] = calibration[13 + i].load (std::memory_order_relaxed);
     }
 
+    candySynth.presetIndex = (int32_t) toFloat (r.synth);
+    candySynth.a4 = e.a4;
+    candySynth.bendRange = e.bendRange;
+    takeSamplerSnapshot();
+
     for (size_t i = 0; i < fxOn.size(); ++i)
         fxOn[i] = fxOnValues[i] != nullptr && toFloat (fxOnValues[i]) > 0.5f;
     for (size_t i = 0; i < fxParams.size(); ++i)
         fxParams[i] = toFloat (r.fx[i].value) * r.fx[i].scale;
+}
+
+void Processor::takeSamplerSnapshot() noexcept
+{
+    auto& r = *raw;
+    sampler.adsr = { toFloat (r.smpAtk) * 0.001f, toFloat (r.smpDec) * 0.001f,
+                     toFloat (r.smpSus) * 0.01f, toFloat (r.smpRel) * 0.001f };
+    sampler.cutoff = toFloat (r.smpCut);
+    sampler.resonance = toFloat (r.smpRes);
+    sampler.lfoShape = toInt (r.lfoShape);
+    sampler.lfoTarget = toInt (r.lfoTarget);
+    sampler.lfoRate = toFloat (r.lfoRate);
+    sampler.lfoDepth = toFloat (r.lfoDepth) * 0.01f;
+    sampler.bendRange = noteEngine.bendRange;
 }
 
 Processor::BlockGains Processor::computeGains() const noexcept
@@ -316,6 +384,10 @@ void Processor::takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexce
         if (metadata.samplePosition >= 0 && metadata.samplePosition < numSamples)
             inputMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
     midi.clear();
+
+    for (const auto metadata : inputMidi)
+        if (metadata.numBytes >= 3 && (metadata.data[0] & 0xf0) == 0xb0)
+            handleController (metadata.data[1] & 0x7f, metadata.data[2] & 0x7f);
 }
 
 void Processor::updateTempo() noexcept
@@ -366,7 +438,10 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     appendUiMidi();
 
     routeInstrumentMidi (start, length);
+    renderSynth (length);
     mixInstruments (length, gains);
+    rack.process (mixBuffer.getArrayOfWritePointers(), 2, length, fxOn.data(), fxParams.data());
+    station.process (mixBuffer.getArrayOfWritePointers(), length);
 
     sendToOutlets (midi, start, takeRecording.load(), clockAtBlockStart);
     writeAudioOut (buffer, start, length, gains.voice);
@@ -456,9 +531,19 @@ void Processor::routeInstrumentMidi (int start, int length) noexcept
     }
 }
 
+void Processor::renderSynth (int length) noexcept
+{
+    // The synthesiser adds to its buffer, so each chunk starts from silence.
+    std::fill_n (synthBuffer.begin(), length, 0.0f);
+    candySynth.render (synthIn, synthBuffer.data(), length);
+}
+
 void Processor::mixInstruments (int length, const BlockGains& gains) noexcept
 {
     mixBuffer.clear (0, length);
+    sampler.gain = gains.sampler;
+    sampler.renderChunk (length, mixBuffer, instrumentMidi);
+
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::addWithMultiply (mixBuffer.getWritePointer (ch), synthBuffer.data(),
                                                       gains.synth, length);

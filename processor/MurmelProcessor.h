@@ -1,13 +1,20 @@
 #pragma once
 
+#include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "sound/CandySynth.h"
+#include "sound/FxRack.h"
+#include "sound/MurmelSampler.h"
+#include "sound/SampleZone.h"
+#include "sound/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace murmel
@@ -48,6 +55,28 @@ public:
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
 
+    /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
+    juce::ValueTree board();
+    /** Replaces the board with the default twelve controls. */
+    void resetBoard();
+    /** Gives controllers 21 to 28 to the first eight learnable parameters on the board. */
+    void defaultCCMap();
+
+    /** Message thread: loads the whole zone list in the background; returns at once.
+        zonesChanged fires once the newest list is installed in the sampler. */
+    void setZones (std::vector<SampleZone> zones);
+
+    /** Saves the installed zones, effect order, parameters and board as the pack
+        "<name>.murmel" inside folder; on success lastPackName holds the pack name.
+        The result's message is the text the page shows. Message thread. */
+    juce::Result exportPack (const juce::File& folder, const juce::String& name);
+    /** Writes the buffer as a 24-bit WAV file. Message thread. */
+    juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
+    /** Keeps a made sound under "Station Sounds" in the application folder and maps
+        it into the sampler, on top of the newest requested zone list. Message thread. */
+    juce::Result addStationSound (const juce::AudioBuffer<float>& buffer, double sampleRate,
+                                  const juce::String& name, int32_t note, bool single);
+
     static constexpr int takeCapacity = 16384;
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
@@ -56,7 +85,22 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
+    MurmelSampler sampler;
+    FxRack rack;
     juce::MidiKeyboardState keyboardState;
+    juce::AudioFormatManager formatManager;
+    juce::ChangeBroadcaster zonesChanged;
+    StationAudio station;
+
+    LearnableParameters learnParams;
+    std::atomic<int32_t> lastCc { -1 };
+    std::atomic<int32_t> lastCcValue { 0 };
+    std::atomic<bool> ccMapChanged { false };
+    ControllerMap ccMap;
+    std::atomic<int32_t> learnTarget { -1 };
+    bool modWheelEngaged = false;
+
+    CandySynth candySynth;
 
     EventList engineOut;
     EventList synthIn;
@@ -68,7 +112,15 @@ public:
     std::array<bool, 10> fxOn {};
     std::array<float, 25> fxParams {};
 
+    std::atomic<int32_t> pendingLoads { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<int32_t> loadGeneration { 0 };
+    juce::ThreadPool loaderPool { 1 };
+
     juce::String lastPackName;
+    // The last list handed to setZones, which may still be loading: edits build on
+    // it rather than on the installed map, so they never undo a newer request.
+    std::vector<SampleZone> requestedZones;
     int32_t currentProgram = 0;
     std::atomic<int32_t> micSlot { -1 };
     std::atomic<bool> skipMicApply { false };
@@ -101,10 +153,13 @@ private:
     };
 
     void timerCallback() override;
+    void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
+    void takeSamplerSnapshot() noexcept;
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void handleController (int number, int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
                        const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
@@ -112,6 +167,7 @@ private:
     void appendToInputRing (int length) noexcept;
     void appendUiMidi() noexcept;
     void routeInstrumentMidi (int start, int length) noexcept;
+    void renderSynth (int length) noexcept;
     void mixInstruments (int length, const BlockGains& gains) noexcept;
     void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;

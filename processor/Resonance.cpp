@@ -9,4 +9,10 @@ const std::array<const char*, numResonanceSlots>& resonanceNames()
     return names;
 }
 
+const std::array<int, numResonanceSlots>& resonanceOffsets()
+{
+    static const std::array<int, numResonanceSlots> offsets { -12, -19, 19, 31, 38 };
+    return offsets;
+}
+
 } // namespace murmel

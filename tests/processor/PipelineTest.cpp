@@ -160,6 +160,7 @@ TEST_F (Pipeline, incomingMidiNeverReachesAnyOutlet)
 
 TEST_F (Pipeline, interfaceMidiReachesEveryOutletAtTheChunkStart)
 {
+    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->portOpen = true;
     processor->takeRecording = true;
     runSilence (480); // the take clock now stands at 480 samples
@@ -192,8 +193,8 @@ TEST_F (Pipeline, calibrationStepSilencesSoundButNotMidi)
     ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100));
     auto buffer = rampBuffer (2, 256);
     run (buffer);
-    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-    EXPECT_EQ (buffer.getMagnitude (1, 256), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, 0, 256), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0f);
     EXPECT_EQ (eventsOf (midi).size(), 1u);
 }
 
@@ -220,6 +221,7 @@ TEST_F (Pipeline, bypassedBlocksStillAdvanceTheTakeClockAndLeaveAudioAlone)
 
 TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWrap)
 {
+    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->takeRecording = true;
     auto pushThroughBlocks = [this] (int first, int count)
     {

@@ -62,7 +62,7 @@ TEST_F (RenderTool, rendersAFileThroughTheProcessorAndWritesItsOutputs)
     auto wav = dir.getChildFile ("out.wav");
     auto mid = dir.getChildFile ("out.mid");
     auto result = run ({ input.getFullPathName(), "--rate", "48000", "--block", "256", "--wav", wav.getFullPathName(),
-                         "--mid", mid.getFullPathName(), "voice=100" });
+                         "--mid", mid.getFullPathName(), "voice=100", "synthVol=-60" }); // the sung notes stay silent
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     auto reader = open (wav);

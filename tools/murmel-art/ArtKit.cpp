@@ -77,6 +77,18 @@ void glossyRect (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce
     glossyShape (g, shape, base, glossAlpha);
 }
 
+void raisedBody (juce::Graphics& g, const juce::Path& shape, juce::Colour base, float depth, float glossAlpha)
+{
+    juce::Path slab (shape);
+    slab.applyTransform (juce::AffineTransform::translation (0.0f, depth));
+    softShadow (g, slab, 2.0f * depth, 0.45f, 0, static_cast<int> (depth));
+    g.setColour (base.darker (0.5f));
+    g.fillPath (slab);
+    g.setColour (base.darker (0.8f));
+    g.strokePath (slab, juce::PathStrokeType (1.2f));
+    glossyShape (g, shape, base, glossAlpha);
+}
+
 void sprinkle (juce::Graphics& g, juce::Point<float> centre, float length, float width, float angle, juce::Colour c)
 {
     const auto along = juce::Point<float> (std::cos (angle), std::sin (angle)) * (0.5f * (length - width));

@@ -25,6 +25,10 @@ void glossyShape (juce::Graphics& g, const juce::Path& shape, juce::Colour base,
 void glossyRect (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour base,
                  float glossAlpha = 0.55f);
 
+// A chunky body: a drop shadow, a darker slab depth pixels below for its
+// thickness, then the glossy face.
+void raisedBody (juce::Graphics& g, const juce::Path& shape, juce::Colour base, float depth, float glossAlpha = 0.55f);
+
 // One candy sprinkle: a short rounded stick at the given angle, with a shine.
 void sprinkle (juce::Graphics& g, juce::Point<float> centre, float length, float width, float angle,
                juce::Colour c);

@@ -58,16 +58,30 @@ void drawRim (juce::Graphics& g, float angle)
 void drawDome (juce::Graphics& g, juce::Colour dome)
 {
     const float r = 61.0f;
-    juce::ColourGradient body (dome.brighter (0.5f), centre - 22.0f, centre - 26.0f,
-                               dome.darker (0.4f), centre + 50.0f, centre + 56.0f, true);
-    body.addColour (0.5, dome);
+    juce::ColourGradient body (dome.brighter (0.45f), centre - 20.0f, centre - 26.0f,
+                               dome.darker (0.3f), centre - 20.0f + 1.35f * r, centre - 26.0f, true);
+    body.addColour (0.45, dome);
     g.setGradientFill (body);
     g.fillEllipse (centre - r, centre - r, 2.0f * r, 2.0f * r);
 
-    // A shade where the dome meets the rim gives it depth.
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, centre, centre,
-                                             dome.darker (1.2f).withAlpha (0.45f), centre + r, centre, true));
-    g.fillEllipse (centre - r, centre - r, 2.0f * r, 2.0f * r);
+    // The rim throws a soft shadow onto the upper edge of the dome...
+    juce::Path rimShadow;
+    rimShadow.addEllipse (centre - r, centre - r, 2.0f * r, 2.0f * r);
+    rimShadow.addEllipse (centre - r + 3.0f, centre - r + 6.0f, 2.0f * r - 6.0f, 2.0f * r - 6.0f);
+    rimShadow.setUsingNonZeroWinding (false);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        juce::Path clip;
+        clip.addEllipse (centre - r, centre - r, 2.0f * r, 2.0f * r);
+        g.reduceClipRegion (clip);
+        juce::DropShadow (juce::Colours::black.withAlpha (0.45f), 6, { 0, 0 }).drawForPath (g, rimShadow);
+    }
+
+    // ...and light bounces back along its lower edge.
+    juce::Path bounce;
+    bounce.addCentredArc (centre, centre, r - 5.0f, r - 5.0f, 0.0f, 1.9f, 4.2f, true);
+    g.setColour (dome.brighter (0.6f).withAlpha (0.5f));
+    g.strokePath (bounce, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawSprinkles (juce::Graphics& g, juce::Colour dome, float angle)

@@ -61,26 +61,56 @@ void drawNote (juce::Graphics& g, juce::Point<float> head, float size, juce::Col
     glossyShape (g, note, c, 0.55f);
 }
 
+// A peanut shell: an upright outline with a waist and a slightly fuller
+// bottom lobe, as one closed path so its outline has no seams.
+juce::Path peanutOutline (juce::Point<float> c, float s)
+{
+    juce::Path p;
+    for (int i = 0; i <= 96; ++i)
+    {
+        const auto phi = juce::MathConstants<float>::twoPi * static_cast<float> (i) / 96.0f;
+        const auto r = s * (1.0f + 0.4f * std::cos (2.0f * phi) - 0.08f * std::cos (phi));
+        const juce::Point<float> q { c.x + 0.95f * r * std::sin (phi), c.y - r * std::cos (phi) };
+        if (i == 0)
+            p.startNewSubPath (q);
+        else
+            p.lineTo (q);
+    }
+    p.closeSubPath();
+    return p;
+}
+
 void drawPeanut (juce::Graphics& g, juce::Point<float> c, float s)
 {
-    const juce::Colour shell { 0xFFE2B47A };
-    juce::Path nut;
-    nut.addEllipse (c.x - 0.42f * s, c.y - 0.95f * s, 0.84f * s, 0.9f * s);
-    nut.addEllipse (c.x - 0.46f * s, c.y - 0.2f * s, 0.92f * s, 0.95f * s);
-    nut.setUsingNonZeroWinding (true);
+    const juce::Colour shell { 0xFFE8BC82 };
+    const auto nut = peanutOutline (c, s);
     softShadow (g, nut, 3.0f, 0.3f, 0, 2);
-    glossyShape (g, nut, shell, 0.45f);
 
-    // Shell texture.
-    g.setColour (shell.darker (0.35f).withAlpha (0.55f));
-    juce::Random random (83);
-    for (int i = 0; i < 14; ++i)
+    const auto b = nut.getBounds();
+    g.setGradientFill (juce::ColourGradient (shell.brighter (0.35f), b.getX() + 0.3f * b.getWidth(), b.getY() + 0.2f * b.getHeight(),
+                                             shell.darker (0.3f), b.getRight(), b.getBottom(), true));
+    g.fillPath (nut);
+
     {
-        const auto x = c.x + (random.nextFloat() - 0.5f) * 0.65f * s;
-        const auto y = c.y + (random.nextFloat() - 0.7f) * 1.3f * s;
-        g.fillEllipse (x - 1.0f, y - 1.0f, 2.0f, 2.0f);
+        // Criss-cross shell texture, kept inside the outline.
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (nut);
+        juce::Random random (83);
+        g.setColour (shell.darker (0.45f).withAlpha (0.5f));
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto x = b.getX() + random.nextFloat() * b.getWidth();
+            const auto y = b.getY() + random.nextFloat() * b.getHeight();
+            g.fillEllipse (x - 0.9f, y - 0.9f, 1.8f, 1.8f);
+        }
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.6f), b.getX() + 0.3f * b.getWidth(), b.getY() + 4.0f,
+                                                 juce::Colours::transparentWhite, b.getX() + 0.3f * b.getWidth(), b.getY() + 0.3f * b.getHeight(), false));
+        g.fillEllipse (b.getX() + 0.15f * b.getWidth(), b.getY() + 3.0f, 0.45f * b.getWidth(), 0.22f * b.getHeight());
     }
-    smileyFace (g, { c.x, c.y - 0.52f * s }, 0.62f * s);
+
+    g.setColour (shell.darker (0.7f));
+    g.strokePath (nut, juce::PathStrokeType (1.4f));
+    smileyFace (g, { c.x, c.y - 0.68f * s }, 0.62f * s);
 }
 
 void drawCup (juce::Graphics& g, juce::Rectangle<float> r)
@@ -105,11 +135,13 @@ void drawCup (juce::Graphics& g, juce::Rectangle<float> r)
     const juce::Colour sprinkleColours[] = { juce::Colour (0xFFFF6FAE), juce::Colour (0xFFFFE066),
                                              juce::Colour (0xFF6EE3B0), juce::Colours::white };
     juce::Random random (29);
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 10; ++i)
     {
-        const juce::Point<float> p { r.getX() + 0.2f * r.getWidth() + random.nextFloat() * 0.6f * r.getWidth(),
-                                     top + 10.0f + random.nextFloat() * (r.getHeight() - 18.0f) };
-        sprinkle (g, p, 7.0f, 2.6f, random.nextFloat() * juce::MathConstants<float>::pi, sprinkleColours[i % 4]);
+        // Spread across the cup in two loose rows.
+        const auto column = static_cast<float> (i / 2) + 0.5f + 0.5f * (random.nextFloat() - 0.5f);
+        const juce::Point<float> p { r.getX() + 0.2f * r.getWidth() + column / 5.0f * 0.6f * r.getWidth(),
+                                     top + 13.0f + (i % 2 == 0 ? 0.0f : 12.0f) + 4.0f * random.nextFloat() };
+        sprinkle (g, p, 8.0f, 3.0f, random.nextFloat() * juce::MathConstants<float>::pi, sprinkleColours[i % 4]);
     }
 }
 } // namespace
@@ -136,7 +168,7 @@ juce::Image makerBadge()
     const juce::Point<float> stars[] = { { 28.0f, 40.0f }, { 100.0f, 40.0f }, { 22.0f, 66.0f },
                                          { 106.0f, 66.0f }, { 40.0f, 100.0f }, { 88.0f, 100.0f } };
     for (size_t i = 0; i < std::size (stars); ++i)
-        star (g, stars[i], i % 2 == 0 ? 5.0f : 4.0f, i % 3 == 0 ? juce::Colour (0xFFFFE58A) : juce::Colours::white);
+        star (g, stars[i], i % 2 == 0 ? 6.5f : 5.0f, i % 3 == 0 ? juce::Colour (0xFFFFE58A) : juce::Colours::white);
 
     outlinedText (g, "QUENTO", { 18.0f, 68.0f, 92.0f, 26.0f }, 21.0f, juce::Colours::white,
                   juce::Colour (0xFF1B1030), 3.2f);
@@ -152,9 +184,9 @@ juce::Image mascot()
     auto image = blankImage (128, 128);
     juce::Graphics g (image);
 
-    drawPeanut (g, { 54.0f, 66.0f }, 42.0f);
-    drawCup (g, { 20.0f, 78.0f, 68.0f, 42.0f });
-    drawNote (g, { 100.0f, 74.0f }, 16.0f, juce::Colour (0xFFFF8DBE));
+    drawPeanut (g, { 54.0f, 70.0f }, 41.0f);
+    drawCup (g, { 14.0f, 80.0f, 80.0f, 42.0f });
+    drawNote (g, { 102.0f, 70.0f }, 15.0f, juce::Colour (0xFFFF8DBE));
     return image;
 }
 

@@ -156,9 +156,8 @@ juce::Image chordMachine()
     softShadow (g, tube, 6.0f, 0.35f, 0, 4);
     glossyShape (g, tube, handlePink, 0.6f);
 
-    const auto body = bodyShape ({ 34.0f, 96.0f, 572.0f, 270.0f }, 56.0f);
-    softShadow (g, body, 12.0f, 0.45f, 0, 8);
-    glossyShape (g, body, lilac, 0.5f);
+    const auto body = bodyShape ({ 34.0f, 92.0f, 572.0f, 266.0f }, 56.0f);
+    raisedBody (g, body, lilac, 10.0f, 0.5f);
 
     // Face plate inset.
     const auto plate = bodyShape ({ 58.0f, 124.0f, 524.0f, 200.0f }, 40.0f);
@@ -181,9 +180,8 @@ juce::Image silverRecorder()
     auto image = blankImage (240, 200);
     juce::Graphics g (image);
 
-    const auto body = bodyShape ({ 20.0f, 34.0f, 200.0f, 138.0f }, 26.0f);
-    softShadow (g, body, 8.0f, 0.45f, 0, 6);
-    glossyShape (g, body, juce::Colour (0xFFD5DBE4), 0.7f);
+    const auto body = bodyShape ({ 20.0f, 32.0f, 200.0f, 134.0f }, 26.0f);
+    raisedBody (g, body, juce::Colour (0xFFD5DBE4), 7.0f, 0.7f);
 
     // Carrying strap loop on top.
     juce::Path strap;
@@ -204,9 +202,8 @@ juce::Image uprightRecorder()
     auto image = blankImage (240, 200);
     juce::Graphics g (image);
 
-    const auto body = bodyShape ({ 68.0f, 30.0f, 104.0f, 158.0f }, 22.0f);
-    softShadow (g, body, 8.0f, 0.5f, 0, 6);
-    glossyShape (g, body, blackBody, 0.35f);
+    const auto body = bodyShape ({ 68.0f, 30.0f, 104.0f, 152.0f }, 22.0f);
+    raisedBody (g, body, blackBody, 7.0f, 0.35f);
 
     // The red button on top.
     juce::Path button;
@@ -227,9 +224,8 @@ juce::Image flatRecorder()
     auto image = blankImage (240, 200);
     juce::Graphics g (image);
 
-    const auto body = bodyShape ({ 16.0f, 66.0f, 208.0f, 96.0f }, 24.0f);
-    softShadow (g, body, 8.0f, 0.5f, 0, 6);
-    glossyShape (g, body, blackBody, 0.35f);
+    const auto body = bodyShape ({ 16.0f, 64.0f, 208.0f, 94.0f }, 24.0f);
+    raisedBody (g, body, blackBody, 7.0f, 0.35f);
 
     // Tape window across the top half.
     g.setColour (juce::Colour (0xFF17161B));

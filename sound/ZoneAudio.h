@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <functional>
+#include <memory>
+
+namespace murmel
+{
+
+/** A sample file's audio as the sampler holds it: its first two channels and at
+    most its first minute. buffer is null when the file cannot be read. */
+struct ZoneAudio
+{
+    static constexpr int maxChannels = 2;
+    static constexpr double maxSeconds = 60.0;
+
+    std::shared_ptr<const juce::AudioBuffer<float>> buffer;
+    double sampleRate = 44100.0;
+
+    /** Decodes path with the first format that opens it. A file with no frames gives
+        one silent frame. A header with an impossible rate, length or channel count,
+        or audio too large to hold, counts as unreadable. shouldStop is asked between
+        reads; when it says yes the result has no audio. Loader thread. */
+    static ZoneAudio decode (juce::AudioFormatManager& formats, const juce::String& path,
+                             const std::function<bool()>& shouldStop = {});
+};
+
+} // namespace murmel
