@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -73,8 +74,9 @@ Subprocess::Subprocess (const Options& options)
         return;
 
     // Child: its own process group, so that a signal to the test runner's group
-    // (Ctrl-C) does not reach it twice.
+    // (Ctrl-C) does not reach it twice; and it dies with the test, even a crashed one.
     ::setpgid (0, 0);
+    ::prctl (PR_SET_PDEATHSIG, SIGKILL);
     auto out = ::open (outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0)
     {
