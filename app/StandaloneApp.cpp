@@ -1,6 +1,7 @@
 #include "StandaloneApp.h"
 
 #include "AppProbe.h"
+#include "InstanceWakeup.h"
 #include "MidiKeyboardRule.h"
 
 namespace murmel
@@ -50,7 +51,14 @@ juce::PropertiesFile::Options StandaloneApp::settingsOptions()
 
 const juce::String StandaloneApp::getApplicationName() { return appName; }
 const juce::String StandaloneApp::getApplicationVersion() { return "0.1.0"; }
-bool StandaloneApp::moreThanOneInstanceAllowed() { return false; }
+bool StandaloneApp::moreThanOneInstanceAllowed()
+{
+    // The framework asks just before it refuses a second instance. Where its message
+    // to the running instance is lost (Linux), this launch knocks on its own.
+    if (InstanceWakeup::anotherInstanceRuns (getApplicationName()))
+        InstanceWakeup::wakeRunningInstance();
+    return false;
+}
 
 void StandaloneApp::initialise (const juce::String&)
 {
@@ -75,6 +83,7 @@ void StandaloneApp::initialise (const juce::String&)
     startTimer (midiCheckIntervalMs);
 
     termination = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
+    wakeup = std::make_unique<InstanceWakeup> ([this] { anotherInstanceStarted ({}); });
     probe = AppProbe::createIfRequested (*mainWindow);
 }
 
@@ -82,6 +91,7 @@ void StandaloneApp::shutdown()
 {
     stopTimer();
     probe = nullptr;
+    wakeup = nullptr;
     termination = nullptr;
     mainWindow = nullptr;
     appProperties.saveIfNeeded();

@@ -10,6 +10,7 @@ namespace murmel
 {
 
 class AppProbe;
+class InstanceWakeup;
 
 /** The application object: owns the settings file and the main window and leaves
     everything audio to the framework's standalone wrapper. */
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     juce::StringArray seenMidiInputs;
     std::unique_ptr<TerminationSignal> termination;
+    std::unique_ptr<InstanceWakeup> wakeup;
     std::unique_ptr<AppProbe> probe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneApp)

@@ -9,6 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
+#include <functional>
 #include <set>
 #include <poll.h>
 #include <unistd.h>
@@ -179,6 +180,7 @@ protected:
                  { "ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0" },
                  { "HOME", home.getFullPathName() },
                  { "XDG_CONFIG_HOME", std::nullopt },
+                 { "XDG_RUNTIME_DIR", std::nullopt },
                  { "JACK_DEFAULT_SERVER", servers.jackName },
                  { "MURMEL_PROBE_FILE", probeFile.getFullPathName() } };
     }
@@ -229,6 +231,15 @@ protected:
             last = now;
         }
         return last;
+    }
+
+    juce::String focusedWindow() const { return tool ({ "xdotool", "getwindowfocus" }).trim(); }
+
+    static bool waitFor (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < startTimeoutMs && ! condition(); waited += 100)
+            juce::Thread::sleep (100);
+        return condition();
     }
 
     juce::String waitForWindowNamed (const juce::String& pattern, int timeoutMs = startTimeoutMs) const
@@ -367,10 +378,16 @@ TEST_F (RealApp, FirstRunShowsOneWindowDrivesTheProcessorAndSavesOnSigterm)
     tool ({ "import", "-window", window, shot.getFullPathName() });
     expectScreenshotShowsTheWindow (shot, where);
 
+    // Take the focus away, so that the second launch has something to do.
+    auto root = tool ({ "xdotool", "search", "--maxdepth", "0", "--name", "" }).trim();
+    tool ({ "xdotool", "windowfocus", root });
+    ASSERT_NE (focusedWindow(), window);
+
     auto second = launch ("app-second-launch.log");
     EXPECT_EQ (second->waitForExit (startTimeoutMs), std::optional<int> (0)) << "a second launch must end by itself";
     EXPECT_EQ (windows().size(), 1);
     EXPECT_TRUE (app->isRunning());
+    EXPECT_TRUE (waitFor ([&] { return focusedWindow() == window; })) << "the running window comes to the front";
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
