@@ -1,6 +1,7 @@
 #include "MurmelProcessor.h"
 
 #include "FactoryPrograms.h"
+#include "editor/Editor.h"
 #include "ParameterLayout.h"
 #include "PortThread.h"
 #include "sound/ZoneLoader.h"
@@ -185,7 +186,7 @@ bool Processor::isMidiEffect() const { return false; }
 bool Processor::hasEditor() const { return true; }
 void Processor::releaseResources() {}
 
-juce::AudioProcessorEditor* Processor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* Processor::createEditor() { return new Editor (*this); }
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
