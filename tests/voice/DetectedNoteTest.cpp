@@ -23,8 +23,21 @@ struct DetectedTone
         e.bendMode = 2;   // Notes
         e.ccEnv = -1;
         e.hopLevelDb = -20.0;
+        fill (330.0);
+    }
+
+    void fill (double hz)
+    {
         for (int i = 0; i < murmel::Engine::pitchRingSize; ++i)
-            e.pitchRing[(size_t) i] = (float) (0.3 * std::sin (2.0 * M_PI * 330.0 * i / e.analysisRate));
+            engine->pitchRing[(size_t) i] = (float) (0.3 * std::sin (2.0 * M_PI * hz * i / engine->analysisRate));
+    }
+
+    /** One detector hop on a ring full of the given tone, keeping the history. */
+    float hopOn (double hz)
+    {
+        fill (hz);
+        engine->pitchHop();
+        return engine->pitchNote.load();
     }
 
     /** Runs the detector afresh (no history) and returns its median note. */
@@ -67,6 +80,27 @@ TEST (DetectedNote, aVoiceJustBelowAHalfSemitoneSoundsTheLowerNote)
         ASSERT_NE (noteOn, tone.out.end());
         EXPECT_EQ (noteOn->data1, c.expected);
     }
+}
+
+TEST (DetectedNote, theMedianOfThreeRemovesAnIsolatedJumpButNotAFreshStart)
+{
+    DetectedTone tone;
+    const auto at220 = tone.hopOn (220.0);
+    const auto at147 = tone.hopOn (147.0); // only one note before it: used as sung
+    EXPECT_GT (at220 - at147, 6.5f);
+
+    tone.hopOn (220.0);
+    tone.hopOn (220.0);
+    // A one-hop slip to a fifth below between two hops on the same note.
+    EXPECT_NEAR (tone.hopOn (147.0), at220, 1.0e-4);
+    EXPECT_NEAR (tone.hopOn (220.0), at220, 1.0e-4);
+
+    // Silence empties the history, so the next voiced hop is taken as it is.
+    tone.engine->hopLevelDb = -180.0;
+    tone.engine->pitchHop();
+    ASSERT_FALSE (tone.engine->voiced.load());
+    tone.engine->hopLevelDb = -20.0;
+    EXPECT_NEAR (tone.hopOn (147.0), at147, 1.0e-4);
 }
 
 } // namespace
