@@ -15,6 +15,8 @@ echo "== AddressSanitizer + UndefinedBehaviourSanitizer build =="
 "$root/tools/build.sh" "$root/build/asan" -DMURMEL_SANITIZE=address -DMURMEL_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" -j "$jobs" --output-on-failure --timeout 600
 
+# The normal build is configured from a separate project that takes this repo in as
+# a subdirectory, which also proves the shared-code target links from outside.
 echo "== Normal build =="
-"$root/tools/build.sh" "$root/build/release"
+MURMEL_SOURCE="$root/cmake/consumer" "$root/tools/build.sh" "$root/build/release"
 ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --timeout 600
