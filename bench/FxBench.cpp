@@ -30,8 +30,10 @@ void fullRack (benchmark::State& state)
     const int blockSize = (int) state.range (0);
     murmel::FxRack rack;
     rack.prepare (rate, blockSize);
+    // Second argument 0 leaves the convolution out, to show its share.
     std::array<bool, murmel::numFxModules> on;
     on.fill (true);
+    on[(size_t) murmel::FxModule::convolution] = state.range (1) != 0;
     const std::array<float, murmel::numFxParams> params { 3.0f, 2.0f, -1.0f, 4.0f, -18.0f, 3.0f, 6.0f,
         0.5f, 0.8f, 0.4f, 0.4f, 0.4f, 0.6f, 0.5f, 330.0f, 0.35f, 0.25f, 0.6f, 0.4f, 0.25f, 0.3f,
         0.15f, 0.35f, 0.3f, 9000.0f };
@@ -40,12 +42,13 @@ void fullRack (benchmark::State& state)
     // crossfade has finished, so the timed loop runs the real convolution.
     StereoBlock block (blockSize);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (rack.convolution.getCurrentIRSize() < 1000 && std::chrono::steady_clock::now() < deadline)
+    while (on[(size_t) murmel::FxModule::convolution] && rack.convolution.getCurrentIRSize() < 1000
+           && std::chrono::steady_clock::now() < deadline)
     {
         rack.process (block.buffer.getArrayOfWritePointers(), 2, blockSize, on.data(), params.data());
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
-    if (rack.convolution.getCurrentIRSize() < 1000)
+    if (on[(size_t) murmel::FxModule::convolution] && rack.convolution.getCurrentIRSize() < 1000)
         state.SkipWithError ("impulse response not loaded");
     for (int i = 0; i < (int) (0.1 * rate) / blockSize + 1; ++i)
         rack.process (block.buffer.getArrayOfWritePointers(), 2, blockSize, on.data(), params.data());
@@ -88,5 +91,5 @@ void stationBlock (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (fullRack)->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fullRack)->ArgsProduct ({ { 64, 256, 512 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (stationBlock)->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);

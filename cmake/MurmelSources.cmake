@@ -46,7 +46,15 @@ target_compile_definitions(MurmelMIDI PUBLIC
     JUCE_JACK=1
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE=0)
+    JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE=0
+    JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
+# The real-application tests read the processor's block clock through a probe file;
+# a build without tests (a release) leaves the probe out of the application.
+option(MURMEL_APP_PROBE "Compile the application's test probe" ${MURMEL_BUILD_TESTS})
+if(MURMEL_APP_PROBE)
+    target_compile_definitions(MurmelMIDI PRIVATE MURMEL_APP_PROBE=1)
+endif()
 
 target_link_libraries(MurmelMIDI
     PRIVATE

@@ -150,6 +150,29 @@ struct Engine
     int32_t allHops = 0;
     std::atomic<double> hopSeconds { 0.0 };
 
+    // Live key estimate ---------------------------------------------------------
+    std::array<double, 12> liveChroma {};     // weight per pitch class, 0 = C (a4 as reference)
+    std::atomic<int32_t> heardKey { -1 };     // 0..11, -1 without an estimate
+    std::atomic<bool> heardMinor { false };
+    std::atomic<float> heardConfidence { 0.0f };
+
+    // Vowel analysis ----------------------------------------------------------
+    static constexpr int32_t lpcLength = 512;
+    static constexpr int32_t lpcOrder = 22;
+    static constexpr int32_t maxEnvelopePoints = 163; // 150 Hz up to 3390 Hz in 20 Hz steps
+    std::array<double, lpcLength> lpcWindow {};
+    std::array<double, lpcLength> lpcFrame {};
+    std::array<double, lpcOrder + 1> lpcR {}, lpcA {};
+    int32_t envelopePoints = 0;               // envelope frequencies below the limit for analysisRate
+    std::array<std::array<double, lpcOrder + 1>, maxEnvelopePoints> envelopeCos {}, envelopeSin {};
+    std::array<double, maxEnvelopePoints> envelope {};
+    std::array<double, 2> smoothedFormants {}; // F1, F2 in Hz, 0 before the first estimate
+    int32_t lastPadXCc = -1, lastPadYCc = -1;
+    std::array<int32_t, 5> lastVowelCc { -1, -1, -1, -1, -1 };
+    std::atomic<float> formant1 { 0.0f }, formant2 { 0.0f };
+    std::atomic<float> padX { 0.5f }, padY { 0.5f };
+    std::array<std::atomic<float>, 5> vowelWeights { { 0.2f, 0.2f, 0.2f, 0.2f, 0.2f } }; // A E I O U
+
     /** Sizes and clears the detectors for a new sample rate (never during a block). */
     void prepare (double newSampleRate);
 
@@ -182,6 +205,10 @@ struct Engine
     void vowelHop (int32_t sampleOffset, EventList& out) noexcept;
     void prepareLiveKey();
     void prepareVowels();
+    void estimateLiveKey() noexcept;
+    bool estimateFormants (double& f1, double& f2) noexcept;
+    void updateVowelWeights() noexcept;
+    void sendVowelControllers (int32_t sampleOffset, EventList& out) noexcept;
 
     /** One analysis hop of the note decision: snapping, ghost filter, stickiness,
         retrigger and release through startNote / releaseAll, then the pitch bend.

@@ -62,6 +62,32 @@ void Processor::handleController (int number, int value) noexcept
             parameter->setValueNotifyingHost (normalised);
         return;
     }
+
+    if (number == 1)
+        driveTouchPlatesFromModWheel (value);
+}
+
+// An unmapped mod wheel plays the touch-plate echo: further up is more static, a
+// darker filter, faster pulses and more feedback. Letting it down only switches the
+// plate off if the wheel switched it on, so a plate held on the Station page stays.
+void Processor::driveTouchPlatesFromModWheel (int value) noexcept
+{
+    if (value > 0)
+    {
+        auto x = juce::jlimit (0.2f, 1.0f, 1.0f - (float) value * 0.8f / 127.0f);
+        auto a = 1.0f - x;
+        station.plateStatic.store (a);
+        station.plateFilterHz.store ((x - 0.2f) / 0.8f * 9000.0f + 300.0f);
+        station.platePulseRate.store (a * 3.0f / 0.8f + 3.0f);
+        station.plateFeedback.store (juce::jmin (a * 0.6f + 0.3f, 0.84f));
+        station.plateActive.store (1.0f);
+        modWheelEngaged = true;
+        return;
+    }
+
+    if (modWheelEngaged)
+        station.plateActive.store (0.0f);
+    modWheelEngaged = false;
 }
 
 } // namespace murmel

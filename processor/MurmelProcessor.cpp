@@ -1,7 +1,9 @@
 #include "MurmelProcessor.h"
 
 #include "FactoryPrograms.h"
+#include "editor/Editor.h"
 #include "ParameterLayout.h"
+#include "PortThread.h"
 #include "sound/ZoneLoader.h"
 
 #include <cmath>
@@ -159,6 +161,7 @@ Processor::~Processor()
     ZoneLoader::finishJobs (loaderPool);
     stopTimer();
     portOpen.store (false);
+    portThread.reset();
 }
 
 // The framework creates one "PARAM" child per parameter sorted by ID; the saved
@@ -183,7 +186,7 @@ bool Processor::isMidiEffect() const { return false; }
 bool Processor::hasEditor() const { return true; }
 void Processor::releaseResources() {}
 
-juce::AudioProcessorEditor* Processor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* Processor::createEditor() { return new Editor (*this); }
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -213,7 +216,10 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
 
     sampler.prepare (newSampleRate, chunkCapacity);
 
+    keyDetector->prepare (newSampleRate);
+
     rack.prepare (newSampleRate, chunkCapacity, 2);
+
     keyboardState.reset();
     station.prepare (newSampleRate);
 }
@@ -222,6 +228,50 @@ void Processor::prepareToPlay (double newSampleRate, int blockSize)
 void Processor::timerCallback()
 {
     sampler.freeRetiredMap();
+    followPortParameter();
+    followMicChoice();
+}
+
+void Processor::followPortParameter()
+{
+    if (apvts.getRawParameterValue ("port")->load() <= 0.5f)
+    {
+        // Cleared first, so the audio thread stops queueing before the sender goes.
+        portOpen.store (false);
+        portThread.reset();
+        portStatus = "MIDI port off";
+        return;
+    }
+
+    if (portThread != nullptr)
+        return;
+
+    auto output = portOutputFactory();
+    if (output == nullptr)
+    {
+        portStatus = "Couldn't open the MIDI port";
+        return;
+    }
+
+    // No reader exists yet and the audio thread does not push while portOpen is
+    // clear, so dropping what an earlier port left behind is safe here.
+    portFifo.finishedRead (portFifo.getNumReady());
+    portThread = std::make_unique<PortThread> (*this, std::move (output));
+    portThread->startThread();
+    portOpen.store (true);
+    portStatus = "Sending to the \"Murmel MIDI\" port";
+}
+
+void Processor::followMicChoice()
+{
+    const auto slot = (int32_t) apvts.getRawParameterValue ("mic")->load();
+    if (slot != micSlot.load())
+    {
+        micSlot.store (slot);
+        if (! skipMicApply.load())
+            applyMicProfile (slot);
+    }
+    skipMicApply.store (false);
 }
 
 //==============================================================================
@@ -435,6 +485,8 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     engineOut.clear();
     noteEngine.analyseChunk (monoIn.data(), length, engineOut);
     appendUiMidi();
+    if (keyListen.load (std::memory_order_acquire))
+        keyDetector->process (monoIn.data(), length);
 
     routeInstrumentMidi (start, length);
     renderSynth (length);

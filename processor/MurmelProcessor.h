@@ -3,6 +3,8 @@
 #include "ControllerMap.h"
 #include "Engine.h"
 #include "MidiEvent.h"
+#include "PortOutput.h"
+#include "cadenzo/KeyDetector.h"
 #include "sound/CandySynth.h"
 #include "sound/FxRack.h"
 #include "sound/MurmelSampler.h"
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,11 @@ public:
 
     /** Appends every event waiting in the take ring to events, oldest first (message thread). */
     void drainRecording (std::vector<RecEvent>& events);
+
+    /** Loads a mic-profile slot and applies its gate, low cut, input and calibration (message thread). */
+    void applyMicProfile (int32_t slot);
+
+    class PortThread;
 
     /** The "BOARD" child of the parameter tree's state (invalid when there is none). */
     juce::ValueTree board();
@@ -118,6 +126,8 @@ public:
     juce::ThreadPool loaderPool { 1 };
 
     juce::String lastPackName;
+    std::unique_ptr<cadenzo::KeyDetector> keyDetector = std::make_unique<cadenzo::KeyDetector>();
+    std::atomic<bool> keyListen { false };
     // The last list handed to setZones, which may still be loading: edits build on
     // it rather than on the installed map, so they never undo a newer request.
     std::vector<SampleZone> requestedZones;
@@ -137,13 +147,18 @@ public:
     std::atomic<double> hostBpm { 120.0 };
     double sampleRate = 48000.0;
 
+    std::unique_ptr<PortThread> portThread;
     std::atomic<bool> portOpen { false };
+    juce::String portStatus;
     juce::AbstractFifo portFifo { portCapacity };
     std::array<int32_t, portCapacity> portEvents {};
     juce::AbstractFifo uiMidiFifo { uiMidiCapacity };
     std::array<int32_t, uiMidiCapacity> uiMidiEvents {};
 
     std::array<std::atomic<float>*, 10> fxOnValues {};
+
+    /** Makes the output the port thread sends to; tests replace it with a recording one. */
+    std::function<std::unique_ptr<PortOutput>()> portOutputFactory { [] { return createVirtualPort ("Murmel MIDI"); } };
 
 private:
     struct RawParameters;
@@ -153,6 +168,8 @@ private:
     };
 
     void timerCallback() override;
+    void followPortParameter();
+    void followMicChoice();
     void keepParameterChildrenInParameterOrder();
 
     void takeSnapshot() noexcept;
@@ -160,6 +177,7 @@ private:
     BlockGains computeGains() const noexcept;
     void takeIncomingMidi (juce::MidiBuffer& midi, int numSamples) noexcept;
     void handleController (int number, int value) noexcept;
+    void driveTouchPlatesFromModWheel (int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
                        const BlockGains& gains, int64_t clockAtBlockStart) noexcept;

@@ -16,6 +16,24 @@ juce::ValueTree calibrationTree (const std::array<std::atomic<float>, Processor:
     return calib;
 }
 
+juce::String zonesAsJson (const SampleMap& map)
+{
+    juce::Array<juce::var> zones;
+    for (auto& loaded : map.zones)
+        zones.add (loaded.zone.toVar ({}));
+    return juce::JSON::toString (juce::var (zones), true);
+}
+
+std::vector<SampleZone> zonesFromJson (const juce::String& text)
+{
+    std::vector<SampleZone> zones;
+    auto parsed = juce::JSON::parse (text);
+    if (auto* elements = parsed.getArray())
+        for (auto& element : *elements)
+            zones.push_back (SampleZone::fromVar (element, {}));
+    return zones;
+}
+
 /** Checks the block and parses its XML; null when any check fails. */
 std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int size)
 {
@@ -46,6 +64,8 @@ void Processor::getStateInformation (juce::MemoryBlock& destination)
         state.removeChild (oldCalibration, nullptr);
     state.appendChild (calibrationTree (calibration), nullptr);
 
+    state.setProperty ("map", zonesAsJson (*sampler.sharedMap), nullptr);
+    state.setProperty ("fxOrder", rack.getOrder(), nullptr);
     state.setProperty ("pack", lastPackName, nullptr);
     state.setProperty ("ccmap", controllerMapText (ccMap, learnParams), nullptr);
 
@@ -72,7 +92,9 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
             if (auto* value = calib.getPropertyPointer ("c" + juce::String ((int) i)))
                 calibration[i].store ((float) (double) *value);
 
+    rack.setOrder (loaded.getProperty ("fxOrder", juce::String()).toString());
     lastPackName = loaded.getProperty ("pack", juce::String()).toString();
+    auto zones = zonesFromJson (loaded.getProperty ("map", "[]").toString());
 
     apvts.replaceState (loaded);
     micSlot.store ((int) apvts.getRawParameterValue ("mic")->load());
@@ -89,6 +111,15 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     {
         defaultCCMap();
     }
+
+    // Loading the samples waits for the message loop, so the holder's start-up
+    // (restore, then prepare and play) is not held up; the token keeps a reload
+    // from reaching a processor that is gone by then.
+    juce::MessageManager::callAsync ([this, zones = std::move (zones), token = alive]() mutable
+    {
+        if (token->load())
+            setZones (std::move (zones));
+    });
 }
 
 } // namespace murmel

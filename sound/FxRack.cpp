@@ -8,7 +8,6 @@ namespace murmel
 
 namespace
 {
-using Coefficients = juce::dsp::IIR::Coefficients<float>;
 using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 float dbToGain (float db) noexcept { return juce::Decibels::decibelsToGain (db); }
@@ -114,17 +113,18 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
 {
     sampleRate = newSampleRate;
     capacity = std::max (1, maximumBlock);
-    const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) capacity,
-                                        (juce::uint32) std::max (1, numChannels) };
+    preparedChannels = std::max (1, numChannels);
+    const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) capacity, (juce::uint32) preparedChannels };
 
     gain.setRampDurationSeconds (0.02);
     gain.prepare (spec);
 
     for (auto* band : { &eqLow, &eqMid, &eqHigh })
     {
-        // A second-order pass-through, so later updates keep the filter order and
-        // the filters never have to resize their memory on the audio thread.
-        band->state = new Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        // Reset in place to a second-order pass-through: the filters kept from an
+        // earlier prepare hold this same object (a new one would leave them on the
+        // old set), and a fixed order means they never resize on the audio thread.
+        *band->state = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
         band->prepare (spec);
     }
 
@@ -154,6 +154,12 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
     tape.prepare (newSampleRate);
 }
 
+void FxRack::loadImpulseResponse (const juce::File& file)
+{
+    convolution.loadImpulseResponse (file, juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::yes,
+                                     0, juce::dsp::Convolution::Normalise::yes);
+}
+
 void FxRack::process (float* const* channels, int numChannels, int numSamples,
                       const bool* fxOn, const float* fxParams) noexcept
 {
@@ -161,6 +167,7 @@ void FxRack::process (float* const* channels, int numChannels, int numSamples,
     // prepare; an unprepared rack lets the mix through.
     if (capacity == 0 || numChannels <= 0)
         return;
+    numChannels = std::min (numChannels, preparedChannels);
 
     for (int start = 0; start < numSamples; start += capacity)
     {

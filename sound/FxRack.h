@@ -50,6 +50,11 @@ public:
         impulse response. Never during a block. */
     void prepare (double newSampleRate, int maximumBlock, int numChannels = 2);
 
+    /** Hands an impulse response file to the convolution's loader thread; the
+        audio thread swaps it in without a gap. Lasts until the next prepare.
+        Message thread; the file must exist. */
+    void loadImpulseResponse (const juce::File& file);
+
     /** Runs the switched-on modules in slot order over the mix, in place.
         fxOn holds numFxModules switches, fxParams numFxParams values. */
     void process (float* const* channels, int numChannels, int numSamples,
@@ -76,6 +81,7 @@ public:
 
 private:
     int capacity = 0; // largest chunk the modules were prepared for; 0 before prepare
+    int preparedChannels = 0; // channel count the modules were prepared for
 
     void runModule (int id, juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
     void processEq (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;

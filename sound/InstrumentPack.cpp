@@ -71,7 +71,8 @@ juce::Result copySample (const LoadedZone& loaded, const juce::File& packFolder,
     // (a state or pack file can name anything) must not put it into a pack that
     // is about to be shared.
     if (source == juce::File() || ! source.existsAsFile() || loaded.buffer == nullptr)
-        return juce::Result::fail ("A sample is missing: " + source.getFileName());
+        return juce::Result::fail ("A sample is missing: "
+                                   + loaded.zone.file.fromLastOccurrenceOf ("/", false, false));
 
     const auto target = chooseTarget (samples, source);
     if (! target.exists() && ! source.copyFileTo (target))

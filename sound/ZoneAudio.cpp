@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace murmel
 {
 namespace
@@ -25,6 +27,14 @@ juce::int64 framesToLoad (const juce::AudioFormatReader& reader)
     const auto limit = (juce::int64) std::floor (reader.sampleRate * ZoneAudio::maxSeconds);
     return std::min (reader.lengthInSamples, limit);
 }
+
+// Zone files can come from a state or pack someone sent: a FIFO or a device named
+// there would block the loader thread on open, so only regular files are read.
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
 } // namespace
 
 ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::String& path,
@@ -35,7 +45,7 @@ ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::Stri
         return result;
 
     const juce::File file (path);
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return result;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));

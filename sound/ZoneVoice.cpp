@@ -20,9 +20,18 @@ float interpolate (const float* x, int frames, double position) noexcept
 {
     const auto j = (int) position;
     const auto t = (float) (position - j);
-    const auto at = [x, frames] (int k) { return x[juce::jlimit (0, frames - 1, k)]; };
+    float xm1, x0, x1, x2;
 
-    const auto xm1 = at (j - 1), x0 = at (j), x1 = at (j + 1), x2 = at (j + 2);
+    if (j >= 1 && j + 2 < frames)
+    {
+        xm1 = x[j - 1], x0 = x[j], x1 = x[j + 1], x2 = x[j + 2];
+    }
+    else
+    {
+        const auto at = [x, frames] (int k) { return x[juce::jlimit (0, frames - 1, k)]; };
+        xm1 = at (j - 1), x0 = at (j), x1 = at (j + 1), x2 = at (j + 2);
+    }
+
     const auto c1 = (x1 - xm1) * 0.5f;
     const auto c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
     const auto c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);

@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         processor = test::makeStandaloneProcessor();
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("murmel-ops", "");
+        // HOME is a fresh folder for each test process, so parallel runs never meet.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("murmel-ops", "");
         folder.createDirectory();
     }
     void TearDown() override

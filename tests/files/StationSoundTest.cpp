@@ -11,7 +11,8 @@ class StationSounds : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("murmel-sounds", "");
+        // HOME is a fresh folder for each test process, so parallel runs never meet.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("murmel-sounds", "");
     }
     void TearDown() override { folder.deleteRecursively(); }
 

@@ -48,7 +48,8 @@ class WavFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        // HOME is a fresh folder for each test process, so parallel runs never meet.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("murmel-wav", "");
         folder.createDirectory();
     }

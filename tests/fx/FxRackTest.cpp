@@ -1,5 +1,7 @@
 #include "sound/FxRack.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "common/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +270,87 @@ TEST_F (FxRackAudio, WholeRackAllocatesNothingOnTheAudioThread)
     EXPECT_EQ (chunksAfterLoad, 400) << "impulse response never arrived";
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
+}
+
+// A user's response replaces the generated one, trimmed of its silent ends.
+TEST_F (FxRackAudio, LoadedImpulseResponseIsTrimmedAndSwappedIn)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("room.wav");
+    {
+        juce::AudioBuffer<float> ir (2, 2000);
+        ir.clear();
+        for (int i = 0; i < 300; ++i)
+            ir.setSample (0, 100 + i, std::pow (0.98f, (float) i)), ir.setSample (1, 100 + i, std::pow (0.97f, (float) i));
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (ir, 0, 2000);
+    }
+    const auto on = onlyOn ({ murmel::FxModule::convolution });
+    Mix mix (512);
+    auto runUntil = [&] (auto done)
+    {
+        for (int i = 0; i < 2000 && ! done(); ++i)
+        {
+            rack.process (mix.at (0), 2, 512, on.data(), params.data());
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    };
+    runUntil ([&] { return rack.convolution.getCurrentIRSize() == 86400; });
+    ASSERT_EQ (rack.convolution.getCurrentIRSize(), 86400);
+
+    rack.loadImpulseResponse (file);
+    runUntil ([&] { return rack.convolution.getCurrentIRSize() != 86400; });
+    // 300 samples above the trim threshold, starting after 100 silent ones
+    EXPECT_NEAR (rack.convolution.getCurrentIRSize(), 300, 10);
+    file.deleteFile();
+}
+
+// Each band at full boost or cut, measured well inside its shelf or at its peak.
+TEST_F (FxRackAudio, EqBandsReachTheirGainAtTheirFrequencies)
+{
+    struct Case { int param; float db; float hz; float expectedDb; };
+    const Case cases[] { { fxParam::eqLow, 12.0f, 40.0f, 12.0f }, { fxParam::eqLow, -12.0f, 40.0f, -12.0f },
+                         { fxParam::eqMid, 12.0f, 1000.0f, 12.0f }, { fxParam::eqHigh, -12.0f, 16000.0f, -12.0f },
+                         { fxParam::eqHigh, 12.0f, 40.0f, 0.0f }, { fxParam::eqLow, 12.0f, 16000.0f, 0.0f } };
+    const auto on = onlyOn ({ murmel::FxModule::eq });
+    for (auto c : cases)
+    {
+        rack.prepare (48000.0, 512); // prepared again, as after a device change
+        params[fxParam::eqLow] = params[fxParam::eqMid] = params[fxParam::eqHigh] = 0.0f;
+        params[(size_t) c.param] = c.db;
+        Mix mix (48000);
+        for (size_t i = 0; i < mix.left.size(); ++i)
+            mix.left[i] = mix.right[i] = 0.1f * std::sin (2.0f * juce::MathConstants<float>::pi * c.hz * (float) i / 48000.0f);
+        runChunks (rack, mix, 512, on.data(), params.data());
+        // RMS over whole periods of the settled second half; a sine's RMS is its
+        // amplitude / sqrt 2 however coarsely it is sampled.
+        double sum = 0.0;
+        for (size_t i = 24000; i < mix.left.size(); ++i)
+            sum += (double) mix.left[i] * mix.left[i];
+        const auto rms = std::sqrt (sum / 24000.0);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (rms * std::sqrt (2.0) / 0.1), c.expectedDb, 0.6)
+            << c.param << " " << c.hz;
+    }
+}
+
+// The gain module ramps linearly to a new level over 20 ms.
+TEST_F (FxRackAudio, GainRampsOverTwentyMilliseconds)
+{
+    const auto on = onlyOn ({ murmel::FxModule::gain });
+    params[fxParam::gain] = 0.0f;
+    Mix settle (2048); // a fresh module starts from silence and ramps in too
+    settle.left.assign (2048, 1.0f);
+    runChunks (rack, settle, 512, on.data(), params.data());
+    EXPECT_NEAR (settle.left[479], 0.5f, 0.002f);
+    EXPECT_FLOAT_EQ (settle.left[2047], 1.0f);
+
+    params[fxParam::gain] = juce::Decibels::gainToDecibels (0.5f);
+    Mix ramp (2048);
+    ramp.left.assign (2048, 1.0f);
+    runChunks (rack, ramp, 512, on.data(), params.data());
+    EXPECT_NEAR (ramp.left[479], 0.75f, 0.002f); // halfway through 960 steps
+    EXPECT_NEAR (ramp.left[959], 0.5f, 1e-5f);
+    EXPECT_NEAR (ramp.left[2000], 0.5f, 1e-6f);
 }

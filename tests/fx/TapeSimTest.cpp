@@ -156,3 +156,33 @@ TEST (TapeSim, BlocksJoinSeamlessly)
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
+
+// Fed its own sample index, the tape returns the index it read from, so the
+// output shows the delay at every sample: full wow swings it from 3.8 to 8.2 ms.
+TEST (TapeSim, WowSwingsTheDelayAroundSixMilliseconds)
+{
+    struct Case { float wow; double lowMs, highMs; };
+    for (auto c : { Case { 1.0f, 3.8, 8.2 }, Case { 0.5f, 4.9, 7.1 }, Case { 0.0f, 6.0, 6.0 } })
+    {
+        TapeSim tape;
+        tape.prepare (48000.0);
+        const int n = 4 * 48000;
+        Stereo io (n);
+        for (int i = 0; i < n; ++i)
+            io.left[(size_t) i] = (float) i;
+        tape.process (io.data(), 1, n, 0.0f, 0.0f, c.wow, 20000.0f);
+
+        // Each one-pole stage lags a ramp by (1 - a) / a samples.
+        const double a = 1.0 - std::exp (-2.0 * M_PI * 20000.0 / 48000.0);
+        const double filterLag = 2.0 * (1.0 - a) / a;
+        double low = 1e9, high = -1e9;
+        for (int i = 2000; i < n; ++i)
+        {
+            const double ms = ((double) i - io.left[(size_t) i] - filterLag) / 48.0;
+            low = std::min (low, ms);
+            high = std::max (high, ms);
+        }
+        EXPECT_NEAR (low, c.lowMs, 0.05) << c.wow;
+        EXPECT_NEAR (high, c.highMs, 0.05) << c.wow;
+    }
+}

@@ -79,6 +79,27 @@ TEST (MapHandOver, aHeldNoteKeepsTheOldMapSoundingUntilItEnds)
     EXPECT_EQ (s.ownedMaps.size(), 2u);
 }
 
+TEST (MapHandOver, anEmptyMapSilencesNewNotesButNotSoundingOnes)
+{
+    SamplerRig rig;
+    auto& s = rig.sampler;
+    s.installMap (loopMap (0.25f));
+    rig.noteOn (60, 1.0f);
+    rig.render (512);
+
+    s.installMap (SampleMap {});
+    rig.noteOn (64, 1.0f);
+    rig.render (512);
+    EXPECT_TRUE (s.currentMap->zones.empty());
+    EXPECT_EQ (rig.activeVoices(), 1);
+    EXPECT_NEAR (rig.left.back(), 0.25 * centred, 1e-5) << "the old voice alone";
+
+    rig.noteOff (60);
+    rig.render (2048);
+    EXPECT_EQ (rig.activeVoices(), 0);
+    EXPECT_EQ (rig.left.back(), 0.0f);
+}
+
 TEST (MapHandOver, aRetiredMapNotYetFreedHoldsBackTheNext)
 {
     SamplerRig rig;

@@ -81,16 +81,22 @@ TEST_F (ProcessorSampler, aNoteLetGoWhileTheSamplerIsOffDoesNotComeBack)
     load ({ loopZone() });
     run ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
 
-    struct Case { const char* id; float off, on; };
-    for (const auto c : { Case { "source", 0.0f, 1.0f }, Case { "smpVol", -60.0f, 0.0f } })
+    struct Case { const char* name; std::function<void (Processor&, bool)> mute; };
+    const Case cases[] {
+        { "source", [] (Processor& p, bool m) { setParameter (p, "source", m ? 0.0f : 1.0f); } },
+        { "level", [] (Processor& p, bool m) { setParameter (p, "smpVol", m ? -60.0f : 0.0f); } },
+        { "calibration", [] (Processor& p, bool m) { p.noteEngine.calibStep.store (m ? 0 : -1); } },
+    };
+
+    for (const auto& c : cases)
     {
         run ({ juce::MidiMessage::noteOn (1, 64, 1.0f) });
-        EXPECT_GT (run(), 0.0f) << c.id;
-        setParameter (*processor, c.id, c.off);
-        EXPECT_EQ (run ({ juce::MidiMessage::noteOff (1, 64), juce::MidiMessage::allNotesOff (1) }), 0.0f) << c.id;
-        setParameter (*processor, c.id, c.on);
+        EXPECT_GT (run(), 0.0f) << c.name;
+        c.mute (*processor, true);
+        run ({ juce::MidiMessage::noteOff (1, 64), juce::MidiMessage::allNotesOff (1) });
+        c.mute (*processor, false);
         run();
-        EXPECT_EQ (run(), 0.0f) << c.id;
+        EXPECT_EQ (run(), 0.0f) << c.name;
     }
 }
 

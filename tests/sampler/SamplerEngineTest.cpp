@@ -111,7 +111,7 @@ TEST (SamplerEngine, choosesTheFirstListedZoneThatFitsKeyAndVelocity)
         loadedZone (zoneFor (60, 72, 64, 127), constantAudio (1, 4800, 0.2f)),  // 1 loud upper
         loadedZone (zoneFor (0, 127), constantAudio (1, 4800, 0.3f)),           // 2 everything else
         loadedZone (zoneFor (40, 50), nullptr),                                 // 3 no audio
-        loadedZone (zoneFor (30, 35, 1, 1), constantAudio (1, 4800, 0.4f)),     // 4 hidden by 2
+        loadedZone (zoneFor (30, 35, 1, 1), constantAudio (1, 4800, 0.4f)),     // 4 low keys, velocity 1 only
     };
     zones[2].zone.lowKey = 36;
     auto releaseZone = zoneFor (0, 127);
@@ -349,18 +349,32 @@ TEST (SamplerEngine, notesPlayedWhileMutedAreNeverHeard)
 
 TEST (SamplerEngine, filterCutoffIsHeldInsideItsRange)
 {
-    // A 30 Hz floor and a 0.45 x rate ceiling; the filter asserts or blows up outside.
-    struct Case { float cutoff; float depth; };
-    for (const auto c : { Case { 20.0f, 0.0f }, Case { 20000.0f, 1.0f }, Case { 30.0f, 1.0f } })
+    // Each pair must sound identical: a cutoff below 30 Hz plays at 30 Hz, and an LFO
+    // pushing the cutoff past 0.45 x the rate stops there (square LFO: +1 for the
+    // first half cycle, which is all that is compared).
+    struct Setting { float cutoff, depth; };
+    struct Case { Setting a, b; };
+    const Case cases[] {
+        { { 20.0f, 0.0f }, { 30.0f, 0.0f } },
+        { { 20000.0f, 1.0f }, { 0.45f * 44100.0f, 0.0f } },
+        { { 5000.0f, 1.0f }, { 0.45f * 44100.0f, 0.0f } }, // 5000 x 2^3 is past the ceiling too
+    };
+
+    const auto render = [] (Setting s)
     {
         SamplerRig rig (44100.0);
-        rig.sampler.cutoff = c.cutoff;
-        rig.sampler.lfoDepth = c.depth;
+        rig.sampler.cutoff = s.cutoff;
+        rig.sampler.lfoDepth = s.depth;
         rig.sampler.lfoShape = (int32_t) LfoShape::square;
-        rig.install ({ loadedZone (zoneFor (0, 127), sineAudio (5000.0, 44100.0, 44100)) });
+        rig.sampler.lfoRate = 1.0f;
+        rig.install ({ loadedZone (zoneFor (0, 127), sineAudio (3000.0, 44100.0, 44100)) });
         rig.noteOn (60, 1.0f);
-        rig.render (22050);
-        for (auto v : rig.left)
-            ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 4.0f) << c.cutoff;
-    }
+        rig.render (22000);
+        return rig.left;
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (render (c.a), render (c.b)) << c.a.cutoff << " with depth " << c.a.depth;
+
+    EXPECT_NE (render ({ 30.0f, 0.0f }), render ({ 40.0f, 0.0f })) << "the comparison can tell cutoffs apart";
 }

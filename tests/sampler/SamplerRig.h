@@ -47,7 +47,6 @@ struct SamplerRig
         sampler.prepare (rate, block);
         sampler.adsr = { 0.0f, 0.0f, 1.0f, 0.01f };
         mix.setSize (2, block);
-        midi.ensureSize (8192);
     }
 
     /** Installs a map and lets the audio side take it (as the first chunk would). */
@@ -101,7 +100,7 @@ struct SamplerRig
     int blockSize;
     MurmelSampler sampler;
     juce::AudioBuffer<float> mix;
-    juce::MidiBuffer midi, pending;
+    juce::MidiBuffer pending;
     std::vector<float> left, right;
 };
 

@@ -185,3 +185,31 @@ TEST_F (Controllers, areAppliedWithoutAllocating)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_EQ (guard.frees(), 0u);
 }
+
+TEST_F (Controllers, unmappedModWheelPlaysTheTouchPlates)
+{
+    auto& s = processor->station;
+    sendController (1, 0);
+    EXPECT_EQ (s.plateActive.load(), 0.0f) << "a wheel that never moved switches nothing";
+    s.plateActive = 1.0f; // a plate held on the Station page
+    sendController (1, 0);
+    EXPECT_EQ (s.plateActive.load(), 1.0f);
+    s.plateActive = 0.0f;
+
+    sendController (1, 127);
+    EXPECT_NEAR (s.plateStatic.load(), 0.8f, 1e-5f);
+    EXPECT_NEAR (s.plateFilterHz.load(), 300.0f, 1e-2f);
+    EXPECT_NEAR (s.platePulseRate.load(), 6.0f, 1e-5f);
+    EXPECT_NEAR (s.plateFeedback.load(), 0.78f, 1e-5f);
+    EXPECT_EQ (s.plateActive.load(), 1.0f);
+    sendController (1, 0);
+    EXPECT_EQ (s.plateActive.load(), 0.0f);
+}
+
+TEST_F (Controllers, aMappedModWheelDrivesOnlyItsParameter)
+{
+    parseControllerMapText ("1:tapeWow", processor->ccMap, processor->learnParams);
+    sendController (1, 127);
+    EXPECT_NEAR (raw ("tapeWow"), 100.0f, 1e-3f);
+    EXPECT_EQ (processor->station.plateActive.load(), 0.0f);
+}

@@ -376,3 +376,16 @@ TEST_F (Station, BlockAllocatesNothing)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_EQ (guard.frees(), 0u);
 }
+
+// A device change at the same rate must not lose a take; a new rate resizes the tape.
+TEST_F (Station, PrepareKeepsTakesWhileTheRateStays)
+{
+    const auto tone = recordTone (0, 3000);
+    station.prepare (rate);
+    EXPECT_EQ (station.decks[0].length.load(), 3000);
+    EXPECT_EQ (station.decks[0].copyOut().getSample (1, 2999), tone.right[2999]);
+
+    station.prepare (44100.0);
+    EXPECT_EQ (station.decks[0].length.load(), 0);
+    EXPECT_EQ (station.decks[0].copyOut().getNumSamples(), 1);
+}
