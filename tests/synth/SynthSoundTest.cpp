@@ -149,6 +149,31 @@ TEST (SynthSound, CategoriesHaveTheirCharacter)
     }
 }
 
+TEST (SynthSound, HeldPadsShimmerWithoutFadingAway)
+{
+    // Detuned unison copies beat against each other; on a pad that should read
+    // as movement, not as the note dropping out every second or two.
+    for (int p = 1; p < numPatches; ++p)
+    {
+        if (std::string (presets()[(size_t) p].category) != "Pads")
+            continue;
+        for (int note : { 48, 60, 72 })
+        {
+            SCOPED_TRACE (std::string (presets()[(size_t) p].name) + " note " + std::to_string (note));
+            auto synth = preparedSynth (p);
+            const auto x = play (*synth, { { 0, 0x90, (uint8_t) note, 100 } }, samples (3.5));
+            double quietest = 0.0, loudest = -200.0;
+            for (double t = 0.8; t < 3.4; t += 0.01)
+            {
+                const double db = toDb (rms (x, (size_t) samples (t), (size_t) samples (0.05)));
+                quietest = t == 0.8 ? db : std::min (quietest, db);
+                loudest = std::max (loudest, db);
+            }
+            EXPECT_LT (loudest - quietest, 20.0);
+        }
+    }
+}
+
 TEST (SynthSound, TuningFollowsA4AndTheSampleRate)
 {
     EXPECT_EQ (CandySynth().a4, 432.0f);
