@@ -106,7 +106,12 @@ constexpr std::array<float, Processor::numCalibrationValues> defaultCalibration 
 int toInt (const std::atomic<float>* value) noexcept { return (int) value->load (std::memory_order_relaxed); }
 float toFloat (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
 bool isOn (const std::atomic<float>* value) noexcept { return toFloat (value) > 0.5f; }
-int controllerOrOff (const std::atomic<float>* value) noexcept { return toFloat (value) < 0.5f ? -1 : toInt (value); }
+int controllerOrOff (const std::atomic<float>* value) noexcept
+{
+    // One read, so a value changing under the block can never turn "off" into controller 0.
+    const auto v = toFloat (value);
+    return v < 0.5f ? -1 : (int) v;
+}
 
 float decibelsToGainAboveFloor (float db) noexcept
 {
@@ -125,11 +130,11 @@ Processor::Processor()
       apvts (*this, nullptr, "MURMEL", layout())
 {
     keepParameterChildrenInParameterOrder();
-    for (size_t i = 0; i < calibration.size(); ++i)
-        calibration[i].store (defaultCalibration[i]);
-
     for (size_t i = 0; i < fxOnValues.size(); ++i)
         fxOnValues[i] = apvts.getRawParameterValue ("fxOn" + juce::String ((int) i));
+
+    for (size_t i = 0; i < calibration.size(); ++i)
+        calibration[i].store (defaultCalibration[i]);
 
     raw = std::make_unique<RawParameters> (apvts);
     for (size_t i = 0; i < fxParams.size(); ++i)
@@ -376,6 +381,7 @@ void Processor::takeSnapshot() noexcept
     e.ccEnv = controllerOrOff (r.ccEnv);
     e.ccVowel = controllerOrOff (r.ccVowel);
     e.snappy = isOn (r.response);
+    inputChoice = toInt (r.input);
 
     for (size_t i = 0; i < 5; ++i)
     {
@@ -499,7 +505,7 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
 void Processor::chooseInput (const juce::AudioBuffer<float>& buffer, int start, int length) noexcept
 {
     auto inputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
-    auto choice = toInt (raw->input);
+    auto choice = inputChoice;
     int channel = 0;
 
     if (choice == 0 && inputs >= 2)

@@ -311,3 +311,31 @@ TEST_F (Pipeline, aTakeStartedDuringABlockStampsFromTheFreshClock)
     EXPECT_DOUBLE_EQ (take[0].time, 0.0);
     EXPECT_EQ (processor->takeClock.load(), 256);
 }
+
+// The input choice belongs to the block's parameter snapshot: a change made while a
+// block runs must wait for the next block, not switch channels between two chunks.
+TEST_F (Pipeline, inputChoiceHoldsForTheWholeBlock)
+{
+    struct SwitchInputOnNote final : juce::MidiKeyboardState::Listener
+    {
+        explicit SwitchInputOnNote (Processor& p) : processor (p) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { setParameter (processor, "input", 2.0f); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+        Processor& processor;
+    } switcher (*processor);
+
+    processor->prepareToPlay (48000.0, 64);
+    setParameter (*processor, "voice", 100.0f);
+    setParameter (*processor, "synthVol", -60.0f);
+    setParameter (*processor, "input", 1.0f);
+    processor->keyboardState.addListener (&switcher);
+    ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100)); // heard in the first of two chunks
+
+    auto buffer = rampBuffer (2, 128);
+    auto input = buffer;
+    run (buffer);
+    processor->keyboardState.removeListener (&switcher);
+
+    for (int i = 0; i < 128; ++i)
+        ASSERT_FLOAT_EQ (buffer.getSample (0, i), input.getSample (0, i)) << i;
+}
