@@ -220,11 +220,7 @@ TEST (SynthSound, HighPluckedStringsCarryNoOffset)
 {
     for (auto* name : { "Harp", "Guitar Pluck", "Nylon Pluck", "Pizzicato" })
     {
-        int preset = 0;
-        for (int i = 0; i < murmel::numPatches; ++i)
-            if (juce::String (murmel::presets()[(size_t) i].name) == name)
-                preset = i;
-        ASSERT_GT (preset, 0) << name;
+        auto preset = murmel::test::presetNamed (name);
         for (int note : { 72, 84, 96 })
         {
             auto synth = murmel::test::preparedSynth (preset);
