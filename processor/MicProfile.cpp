@@ -12,22 +12,25 @@ constexpr int maxJsonDepth = 32;
 
 bool nestsTooDeeply (const juce::String& text)
 {
+    // The parser also takes single-quoted strings, and a double quote inside one
+    // (or a single quote inside a double-quoted one) is plain text.
     int depth = 0;
-    bool inString = false, escaped = false;
+    juce::juce_wchar quote = 0;
+    bool escaped = false;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
-            inString = true;
+        else if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '{' || c == '[')
         {
             if (++depth > maxJsonDepth)
