@@ -219,7 +219,7 @@ TEST_F (Pipeline, bypassedBlocksStillAdvanceTheTakeClockAndLeaveAudioAlone)
         ASSERT_EQ (buffer.getSample (1, i), input.getSample (1, i));
 }
 
-TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWrap)
+TEST_F (Pipeline, ringsHoldOneLessThanTheirCapacityAndDrainInOrderAcrossTheWrap)
 {
     setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->takeRecording = true;
@@ -239,10 +239,15 @@ TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWr
         }
     };
 
+    processor->portOpen = true; // no port thread reads, so this ring fills up and drops the rest
     pushThroughBlocks (0, 10000);
     std::vector<RecEvent> take;
     processor->drainRecording (take);
     ASSERT_EQ (take.size(), 10000u);
+    ASSERT_EQ (processor->portFifo.getNumReady(), Processor::portCapacity - 1);
+    for (int k = 0; k < Processor::portCapacity - 1; ++k)
+        ASSERT_EQ (processor->portEvents[(size_t) k], packMidi (0xB0, (uint8_t) (k & 127), (uint8_t) ((k >> 7) & 127))) << k;
+    processor->portOpen = false;
 
     pushThroughBlocks (10000, 16384); // more than fits: wraps and overflows
     take.clear();

@@ -89,7 +89,7 @@ juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio,
 
     audio.setSize (1, (int) reader->lengthInSamples);
     audio.clear();
-    // The first channel is the voice; a stereo file is mixed to mono.
+    // The voice is the average of all the file's channels.
     juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) reader->lengthInSamples);
     reader->read (&all, 0, (int) reader->lengthInSamples, 0, true, true);
     for (int ch = 0; ch < all.getNumChannels(); ++ch)
