@@ -1,4 +1,5 @@
 #include "MicProfile.h"
+#include "GuardedParse.h"
 #include "MurmelFolder.h"
 
 namespace murmel
@@ -10,44 +11,12 @@ namespace
 // file exhaust the stack of the recursive JSON parser.
 constexpr int maxJsonDepth = 32;
 
-bool nestsTooDeeply (const juce::String& text)
-{
-    // The parser also takes single-quoted strings, and a double quote inside one
-    // (or a single quote inside a double-quoted one) is plain text.
-    int depth = 0;
-    juce::juce_wchar quote = 0;
-    bool escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (quote != 0)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxJsonDepth)
-                return true;
-        }
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-    return false;
-}
-
 juce::var readProfileFile()
 {
     const auto text = micProfileFile().loadFileAsString();
-    if (text.isEmpty() || nestsTooDeeply (text))
+    if (text.isEmpty())
         return {};
-    return juce::JSON::parse (text);
+    return parseGuardedJson (text, maxJsonDepth);
 }
 } // namespace
 

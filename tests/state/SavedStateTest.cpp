@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/GuardedParse.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,49 @@ TEST (SavedState, survivesThousandsOfMutatedBlocks)
             ASSERT_EQ (fingerprint (*p), before) << "round " << round;
         }
     }
+}
+
+// A state file someone sent may nest elements or zone lists absurdly deep; the
+// parsers recurse per level, so such a block must be refused, not crash.
+TEST (SavedState, absurdlyDeepNestingIsRefusedWithoutACrash)
+{
+    auto p = makeStandaloneProcessor();
+    setParameter (*p, "glide", 77.0f);
+    auto before = fingerprint (*p);
+
+    auto deepXml = "<MURMEL program=\"3\">" + juce::String::repeatedString ("<x a='>\"'>", 200000);
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (0);
+        out << deepXml;
+        out.writeByte (0);
+    }
+    static_cast<juce::uint32*> (block.getData())[1] = (juce::uint32) block.getSize() - 9;
+    p->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (fingerprint (*p), before);
+
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
+    xml->setAttribute ("map", juce::String::repeatedString ("[", 200000));
+    auto deepMap = blockFromXml (xml->toString());
+    p->setStateInformation (deepMap.getData(), (int) deepMap.getSize());
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE (p->sampler.sharedMap->zones.empty());
+    EXPECT_NEAR (p->apvts.getRawParameterValue ("glide")->load(), 77.0f, 1e-3f);
+}
+
+TEST (GuardedParse, xmlDepthIsCountedAsTheParserMeetsIt)
+{
+    struct Case { const char* text; bool parses; };
+    const Case cases[] {
+        { "<a><b><c/></b></a>", true },
+        { "<a><b><c><d/></c></b></a>", false },          // four levels, three allowed
+        { "<a><b x='<<<<'><c/></b></a>", true },         // markup inside quotes is text
+        { "<?xml version=\"1.0\"?> <a><b/><b/><b/></a>", true },
+        { "<a><b/><b/><b/><b/><b/></a>", true },         // siblings are not depth
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (parseGuardedXml (c.text, 3) != nullptr, c.parses) << c.text;
 }
