@@ -1,3 +1,4 @@
+#include "common/Headless.h"
 #include "editor/Editor.h"
 #include "processor/MurmelProcessor.h"
 
@@ -253,5 +254,14 @@ TEST_F (EditorShell, AClosePostedBeforeTheEditorDiesDoesNothing)
     for (int i = 0; i < 10; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     SUCCEED();
+}
+TEST_F (EditorShell, DrawsOffScreenWhenTheRunNamesNoDisplay)
+{
+    if (! murmel::test::startedWithoutDisplay())
+        GTEST_SKIP() << "this run was given a display";
+
+    Editor editor (processor);
+    EXPECT_TRUE (snapshot (editor).isValid());
+    EXPECT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr) << "the test reached an X server";
 }
 } // namespace
