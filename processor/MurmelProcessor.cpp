@@ -564,8 +564,11 @@ void Processor::routeInstrumentMidi (int start, int length) noexcept
         const uint8_t bytes[] { e.status, e.data1, e.data2 };
         instrumentMidi.addEvent (bytes, 3, e.sampleOffset);
     }
+    // Only channel messages play the instruments. A system-exclusive message would
+    // be turned into a heap-allocated message object by the keyboard state and the
+    // sampler on the audio thread, and neither does anything with it.
     for (const auto metadata : inputMidi)
-        if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
+        if (metadata.samplePosition >= start && metadata.samplePosition < start + length && metadata.numBytes <= 3)
             instrumentMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition - start);
 
     keyboardState.processNextMidiBuffer (instrumentMidi, 0, length, true);

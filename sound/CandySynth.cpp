@@ -244,12 +244,20 @@ void CandySynth::startPluck (Voice& v, const Preset& p) noexcept
     // A low-passed noise burst; brightness sets how much of the noise gets through.
     const double b = std::clamp ((double) p.fmIndex, 0.05, 1.0);
     const double level = 0.4 * v.velocity + 0.6;
-    double s = 0.0;
+    double s = 0.0, sum = 0.0;
     for (int i = 0; i < v.pluckLength; ++i)
     {
         s += (random() - s) * b;
         v.pluckLine[(size_t) i] = (float) (level * s);
+        sum += level * s;
     }
+
+    // The string's loop filter keeps a burst's average while it damps the tone, so
+    // on a short (high) string an uncentred burst would ring on as a DC offset that
+    // thumps through the effects and clicks when the voice is stolen.
+    const auto mean = (float) (sum / v.pluckLength);
+    for (int i = 0; i < v.pluckLength; ++i)
+        v.pluckLine[(size_t) i] -= mean;
     v.pluckIndex = 0;
     v.pluckLast = 0.0f;
 }

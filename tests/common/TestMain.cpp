@@ -35,6 +35,11 @@ int main (int argc, char** argv)
     home.createDirectory();
     temp.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    // Without a DISPLAY the framework falls back to ":0", which may be the Xvfb a
+    // real-application test has just started and will stop: point it at a display
+    // that never exists, so tests paint into images the same way everywhere.
+    setenv ("DISPLAY", ":65535", 1);
     setenv ("TMPDIR", temp.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;

@@ -311,3 +311,28 @@ TEST_F (Pipeline, aTakeStartedDuringABlockStampsFromTheFreshClock)
     EXPECT_DOUBLE_EQ (take[0].time, 0.0);
     EXPECT_EQ (processor->takeClock.load(), 256);
 }
+
+// A keyboard or controller may send system-exclusive messages; they play nothing,
+// and must not make the audio thread allocate on their way through.
+TEST_F (Pipeline, longIncomingMessagesAllocateNothing)
+{
+    setParameter (*processor, "source", 2.0f); // the synthesiser and the sampler both listen
+    std::vector<juce::uint8> sysex (200, 0x11);
+    auto message = juce::MidiMessage::createSysExMessage (sysex.data(), (int) sysex.size());
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    midi.addEvent (message, 10);
+    run (buffer); // warm-up
+
+    AllocationGuard guard;
+    for (int i = 0; i < 50; ++i)
+    {
+        midi.clear();
+        midi.addEvent (message, 10);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 20);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 200);
+        run (buffer);
+    }
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_EQ (guard.frees(), 0u);
+}

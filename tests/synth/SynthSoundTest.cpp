@@ -214,3 +214,27 @@ TEST (SynthSound, Bass808StartsAnOctaveHighAndDropsToThePitch)
 }
 
 } // namespace murmel::test
+
+// A high plucked string must ring around zero, not decay into a DC offset.
+TEST (SynthSound, HighPluckedStringsCarryNoOffset)
+{
+    for (auto* name : { "Harp", "Guitar Pluck", "Nylon Pluck", "Pizzicato" })
+    {
+        auto preset = murmel::test::presetNamed (name);
+        for (int note : { 72, 84, 96 })
+        {
+            auto synth = murmel::test::preparedSynth (preset);
+            auto out = murmel::test::play (*synth, { { 0, 0x90, (uint8_t) note, 100 } }, 9600);
+            double sum = 0.0, squares = 0.0;
+            for (size_t i = 2400; i < out.size(); ++i)
+            {
+                sum += out[i];
+                squares += (double) out[i] * out[i];
+            }
+            auto n = (double) (out.size() - 2400);
+            auto rms = std::sqrt (squares / n);
+            ASSERT_GT (rms, 0.0) << name << " " << note;
+            EXPECT_LT (std::abs (sum / n) / rms, 0.2) << name << " note " << note;
+        }
+    }
+}
