@@ -1,28 +1,11 @@
-#include "Headless.h"
-
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
 #include <unistd.h>
 
-namespace
-{
-bool withoutDisplay = false;
-} // namespace
-
-bool murmel::test::startedWithoutDisplay() { return withoutDisplay; }
-
 int main (int argc, char** argv)
 {
-    // Without a DISPLAY the framework tries ":0", which on a shared machine may be
-    // another user's X server that can vanish mid-run and take the test process with
-    // it. A test run that names no display gets none; one that names a display keeps it.
-    auto* display = std::getenv ("DISPLAY");
-    withoutDisplay = display == nullptr || *display == 0;
-    if (withoutDisplay)
-        setenv ("DISPLAY", "none", 1);
-
     // CTest runs many test processes at once. Each gets a temporary folder of its own
     // (named by its process id, so no two can pick the same one), used both as the
     // temporary directory and as HOME, which keeps every test away from the others'

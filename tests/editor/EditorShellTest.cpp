@@ -1,4 +1,3 @@
-#include "common/Headless.h"
 #include "editor/Editor.h"
 #include "processor/MurmelProcessor.h"
 
@@ -255,11 +254,10 @@ TEST_F (EditorShell, AClosePostedBeforeTheEditorDiesDoesNothing)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     SUCCEED();
 }
-TEST_F (EditorShell, DrawsOffScreenWhenTheRunNamesNoDisplay)
+TEST_F (EditorShell, DrawsOffScreenWithoutReachingAnyXServer)
 {
-    if (! murmel::test::startedWithoutDisplay())
-        GTEST_SKIP() << "this run was given a display";
-
+    // An X server found by chance (another run's Xvfb) can vanish mid-test and end
+    // the test process with it.
     Editor editor (processor);
     EXPECT_TRUE (snapshot (editor).isValid());
     EXPECT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr) << "the test reached an X server";
