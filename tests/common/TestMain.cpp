@@ -20,6 +20,12 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("TMPDIR", temp.getFullPathName().toRawUTF8(), 1);
 
+    // The tests draw off screen and need no X server. Without DISPLAY the framework
+    // connects to ":0", which is often the private Xvfb of an application test running
+    // alongside; when that server goes, the X library ends this process mid-test.
+    if (auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        setenv ("DISPLAY", "/nonexistent/no-x-server:0", 1);
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
