@@ -149,6 +149,10 @@ struct Engine
     std::atomic<int32_t> voicedHops { 0 };
     int32_t allHops = 0;
     std::atomic<double> hopSeconds { 0.0 };
+    static_assert (std::atomic<double>::is_always_lock_free && std::atomic<float>::is_always_lock_free
+                       && std::atomic<bool>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free
+                       && std::atomic<uint32_t>::is_always_lock_free,
+                   "the audio thread publishes through atomics and must never take a lock for them");
 
     // Live key estimate ---------------------------------------------------------
     std::array<double, 12> liveChroma {};     // weight per pitch class, 0 = C (a4 as reference)

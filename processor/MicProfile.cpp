@@ -1,4 +1,5 @@
 #include "MicProfile.h"
+#include "GuardedParse.h"
 #include "MurmelFolder.h"
 
 namespace murmel
@@ -10,41 +11,12 @@ namespace
 // file exhaust the stack of the recursive JSON parser.
 constexpr int maxJsonDepth = 32;
 
-bool nestsTooDeeply (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxJsonDepth)
-                return true;
-        }
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-    return false;
-}
-
 juce::var readProfileFile()
 {
     const auto text = micProfileFile().loadFileAsString();
-    if (text.isEmpty() || nestsTooDeeply (text))
+    if (text.isEmpty())
         return {};
-    return juce::JSON::parse (text);
+    return parseGuardedJson (text, maxJsonDepth);
 }
 } // namespace
 

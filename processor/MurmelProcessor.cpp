@@ -463,12 +463,10 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     updateTempo();
     auto gains = computeGains();
 
-    auto clockAtBlockStart = takeClock.load();
     auto chunkCapacity = (int) monoIn.size();
     if (chunkCapacity > 0)
         for (int start = 0; start < numSamples; start += chunkCapacity)
-            processChunk (buffer, midi, start, juce::jmin (chunkCapacity, numSamples - start), gains,
-                          clockAtBlockStart);
+            processChunk (buffer, midi, start, juce::jmin (chunkCapacity, numSamples - start), gains);
 
     for (auto ch = getTotalNumOutputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
@@ -477,7 +475,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
 }
 
 void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
-                              const BlockGains& gains, int64_t clockAtBlockStart) noexcept
+                              const BlockGains& gains) noexcept
 {
     chooseInput (buffer, start, length);
     appendToInputRing (length);
@@ -494,7 +492,7 @@ void Processor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     rack.process (mixBuffer.getArrayOfWritePointers(), 2, length, fxOn.data(), fxParams.data());
     station.process (mixBuffer.getArrayOfWritePointers(), length);
 
-    sendToOutlets (midi, start, takeRecording.load(), clockAtBlockStart);
+    sendToOutlets (midi, start, takeRecording.load());
     writeAudioOut (buffer, start, length, gains.voice);
 }
 
@@ -566,8 +564,11 @@ void Processor::routeInstrumentMidi (int start, int length) noexcept
         const uint8_t bytes[] { e.status, e.data1, e.data2 };
         instrumentMidi.addEvent (bytes, 3, e.sampleOffset);
     }
+    // Only channel messages play the instruments. A system-exclusive message would
+    // be turned into a heap-allocated message object by the keyboard state and the
+    // sampler on the audio thread, and neither does anything with it.
     for (const auto metadata : inputMidi)
-        if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
+        if (metadata.samplePosition >= start && metadata.samplePosition < start + length && metadata.numBytes <= 3)
             instrumentMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition - start);
 
     keyboardState.processNextMidiBuffer (instrumentMidi, 0, length, true);
@@ -600,8 +601,11 @@ void Processor::mixInstruments (int length, const BlockGains& gains) noexcept
                                                       gains.synth, length);
 }
 
-void Processor::sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept
+void Processor::sendToOutlets (juce::MidiBuffer& midi, int start, bool recording) noexcept
 {
+    // Read for every chunk, so a take started while this block runs stamps its
+    // remaining chunks from the fresh clock rather than from the one before.
+    const auto clock = takeClock.load();
     for (auto& e : engineOut)
     {
         const uint8_t bytes[] { e.status, e.data1, e.data2 };
@@ -619,7 +623,7 @@ void Processor::sendToOutlets (juce::MidiBuffer& midi, int start, bool recording
         {
             int start1, size1, start2, size2;
             takeFifo.prepareToWrite (1, start1, size1, start2, size2);
-            auto time = (double) (clockAtBlockStart + start + e.sampleOffset) / sampleRate;
+            auto time = (double) (clock + start + e.sampleOffset) / sampleRate;
             takeEvents[(size_t) (size1 > 0 ? start1 : start2)] = { time, e.status, e.data1, e.data2 };
             takeFifo.finishedWrite (1);
         }
@@ -666,7 +670,7 @@ void Processor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::Mi
 
     // The note-offs go everywhere the note-ons went, or the notes would hang on the
     // virtual port and in a take.
-    sendToOutlets (midi, 0, takeRecording.load(), takeClock.load());
+    sendToOutlets (midi, 0, takeRecording.load());
     takeClock.fetch_add (buffer.getNumSamples());
 }
 

@@ -180,14 +180,14 @@ private:
     void driveTouchPlatesFromModWheel (int value) noexcept;
     void updateTempo() noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int start, int length,
-                       const BlockGains& gains, int64_t clockAtBlockStart) noexcept;
+                       const BlockGains& gains) noexcept;
     void chooseInput (const juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void appendToInputRing (int length) noexcept;
     void appendUiMidi() noexcept;
     void routeInstrumentMidi (int start, int length) noexcept;
     void renderSynth (int length) noexcept;
     void mixInstruments (int length, const BlockGains& gains) noexcept;
-    void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording, int64_t clockAtBlockStart) noexcept;
+    void sendToOutlets (juce::MidiBuffer& midi, int start, bool recording) noexcept;
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;
 
     std::unique_ptr<RawParameters> raw;

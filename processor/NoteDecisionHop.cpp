@@ -29,7 +29,10 @@ void Engine::decideNoteHop (int32_t sampleOffset, EventList& out) noexcept
         return;
     }
 
-    decideVoicedHop (sampleOffset, out, h, (double) pitchNote.load (std::memory_order_relaxed));
+    // The detector's median in full precision (prevNote on a voiced hop), not the
+    // float copy published for the pages: a voice a hair below a half semitone
+    // must not be rounded up to the next note.
+    decideVoicedHop (sampleOffset, out, h, prevNote);
 
     if (activeNote >= 0)
         updatePitchBend (sampleOffset, out, h);

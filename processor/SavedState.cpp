@@ -1,12 +1,17 @@
 #include "MurmelProcessor.h"
 
 #include "FactoryPrograms.h"
+#include "GuardedParse.h"
 
 namespace murmel
 {
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
+
+// A saved state nests three elements deep and its zone list three levels; anything
+// far deeper comes from a damaged or hostile file and would only exhaust the stack.
+constexpr int maxStateDepth = 32;
 
 juce::ValueTree calibrationTree (const std::array<std::atomic<float>, Processor::numCalibrationValues>& values)
 {
@@ -27,7 +32,7 @@ juce::String zonesAsJson (const SampleMap& map)
 std::vector<SampleZone> zonesFromJson (const juce::String& text)
 {
     std::vector<SampleZone> zones;
-    auto parsed = juce::JSON::parse (text);
+    auto parsed = parseGuardedJson (text, maxStateDepth);
     if (auto* elements = parsed.getArray())
         for (auto& element : *elements)
             zones.push_back (SampleZone::fromVar (element, {}));
@@ -51,7 +56,7 @@ std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int size)
     auto available = juce::jmin ((size_t) length, (size_t) size - 8);
     auto* text = reinterpret_cast<const char*> (bytes + 8);
     auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) textLength));
+    return parseGuardedXml (juce::String::fromUTF8 (text, (int) textLength), maxStateDepth);
 }
 } // namespace
 

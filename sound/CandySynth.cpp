@@ -84,7 +84,7 @@ void CandySynth::render (const EventList& events, float* out, int numSamples) no
                 if (v.stage != VoiceStage::idle)
                     sum += voice (v, preset);
         }
-        sum += renderDrums();
+        addDrums (sum);
         out[i] += sum;
     }
 
@@ -244,12 +244,20 @@ void CandySynth::startPluck (Voice& v, const Preset& p) noexcept
     // A low-passed noise burst; brightness sets how much of the noise gets through.
     const double b = std::clamp ((double) p.fmIndex, 0.05, 1.0);
     const double level = 0.4 * v.velocity + 0.6;
-    double s = 0.0;
+    double s = 0.0, sum = 0.0;
     for (int i = 0; i < v.pluckLength; ++i)
     {
         s += (random() - s) * b;
         v.pluckLine[(size_t) i] = (float) (level * s);
+        sum += level * s;
     }
+
+    // The string's loop filter keeps a burst's average while it damps the tone, so
+    // on a short (high) string an uncentred burst would ring on as a DC offset that
+    // thumps through the effects and clicks when the voice is stolen.
+    const auto mean = (float) (sum / v.pluckLength);
+    for (int i = 0; i < v.pluckLength; ++i)
+        v.pluckLine[(size_t) i] -= mean;
     v.pluckIndex = 0;
     v.pluckLast = 0.0f;
 }
@@ -281,11 +289,10 @@ void CandySynth::startPiano (Voice& v, const Preset& p) noexcept
     v.partialCount = count;
 }
 
-float CandySynth::renderDrums() noexcept
+void CandySynth::addDrums (float& sum) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
     constexpr double lengths[] = { 1.2, 0.6, 0.25, 0.25 };
-    float sum = 0.0f;
 
     for (auto& d : drums)
     {
@@ -317,13 +324,13 @@ float CandySynth::renderDrums() noexcept
             s = 0.7 * (n - d.hatState) * std::exp (-t / 0.035);
             d.hatState = 0.15 * n + 0.85 * d.hatState;
         }
+        // Each hit goes straight onto the running sum, after the voices.
         sum += (float) (s * d.velocity * 0.4);
 
         // The slot still sounds on the first sample past its length.
         const double length = lengths[std::clamp (d.kind, 0, 3)];
         d.age = t > length ? -1.0 : d.age + 1.0;
     }
-    return sum;
 }
 
 } // namespace murmel

@@ -134,7 +134,7 @@ private:
     void startVoice (Voice& v, int channel, int note, int velocity, const Preset& preset) noexcept;
     void startPluck (Voice& v, const Preset& preset) noexcept;
     void startPiano (Voice& v, const Preset& preset) noexcept;
-    float renderDrums() noexcept;
+    void addDrums (float& sum) noexcept;
 
     // Per-engine oscillators of voice(); f receives the voice frequency for the filter.
     double bass808 (Voice& v, const Preset& p, double pitch, double& f) noexcept;

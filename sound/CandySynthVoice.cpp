@@ -276,7 +276,8 @@ double CandySynth::subtractiveOsc (Voice& v, const Preset& p, double c) noexcept
         if (osc2On)
         {
             const double h2 = std::min (h * v.osc2Ratio, maxIncrement);
-            x += periodicWave (p.osc2Wave, v.phase2[j], h2) * p.osc2Level * v.unisonGain;
+            x += (p.osc2Wave == Wave::noise ? random() : periodicWave (p.osc2Wave, v.phase2[j], h2)) * p.osc2Level
+                 * v.unisonGain;
             advance (v.phase2[j], h2);
         }
     }

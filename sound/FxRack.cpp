@@ -253,13 +253,13 @@ void FxRack::processDistortion (juce::dsp::AudioBlock<float>& block, const float
     const float g = dbToGain (p[fxParam::drive]);
     const float m = p[fxParam::driveMix];
     // tanh(g x) / tanh(g) tends to x as g goes to 0; avoid 0 / 0 there.
-    const float norm = g > 0.0f ? 1.0f / std::tanh (g) : 0.0f;
+    const float tanhG = std::tanh (g);
     for (size_t c = 0; c < block.getNumChannels(); ++c)
     {
         auto* x = block.getChannelPointer (c);
         for (size_t i = 0; i < block.getNumSamples(); ++i)
         {
-            const float shaped = g > 0.0f ? std::tanh (g * x[i]) * norm : x[i];
+            const float shaped = g > 0.0f ? std::tanh (g * x[i]) / tanhG : x[i];
             x[i] = x[i] * (1.0f - m) + shaped * m;
         }
     }

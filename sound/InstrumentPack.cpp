@@ -72,7 +72,8 @@ juce::Result copySample (const LoadedZone& loaded, const juce::File& packFolder,
     // is about to be shared.
     if (source == juce::File() || ! source.existsAsFile() || loaded.buffer == nullptr)
         return juce::Result::fail ("A sample is missing: "
-                                   + loaded.zone.file.fromLastOccurrenceOf ("/", false, false));
+                                   + (source != juce::File() ? source.getFileName()
+                                                             : loaded.zone.file.fromLastOccurrenceOf ("/", false, false)));
 
     const auto target = chooseTarget (samples, source);
     if (! target.exists() && ! source.copyFileTo (target))

@@ -5,6 +5,7 @@
 #include "ZoneVoice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace murmel
@@ -193,6 +194,56 @@ void MurmelSampler::deleteOwned (const SampleMap* map)
                             [map] (const auto& owned) { return owned.get() == map; });
     if (it != ownedMaps.end())
         ownedMaps.erase (it);
+}
+
+juce::SynthesiserVoice* MurmelSampler::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int,
+                                                         int midiNoteNumber) const
+{
+    // Voices that could be stolen, oldest first, and the lowest and highest held
+    // notes, which are protected unless nothing else is left.
+    std::array<juce::SynthesiserVoice*, numVoices> usable {};
+    size_t count = 0;
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+
+    for (auto* voice : voices)
+    {
+        if (count >= usable.size() || ! voice->canPlaySound (soundToPlay))
+            continue;
+        usable[count++] = voice;
+        if (! voice->isPlayingButReleased())
+        {
+            const auto note = voice->getCurrentlyPlayingNote();
+            if (low == nullptr || note < low->getCurrentlyPlayingNote())
+                low = voice;
+            if (top == nullptr || note > top->getCurrentlyPlayingNote())
+                top = voice;
+        }
+    }
+    std::sort (usable.begin(), usable.begin() + (std::ptrdiff_t) count,
+               [] (const juce::SynthesiserVoice* a, const juce::SynthesiserVoice* b) { return a->wasStartedBefore (*b); });
+
+    if (top == low)
+        top = nullptr;
+
+    auto oldestWhere = [&] (auto&& accept) -> juce::SynthesiserVoice*
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (accept (usable[i]))
+                return usable[i];
+        return nullptr;
+    };
+    auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != low && v != top; };
+
+    if (auto* v = oldestWhere ([&] (auto* v) { return v->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return v;
+    if (auto* v = oldestWhere ([&] (auto* v) { return unprotected (v) && v->isPlayingButReleased(); }))
+        return v;
+    if (auto* v = oldestWhere ([&] (auto* v) { return unprotected (v) && ! v->isKeyDown(); }))
+        return v;
+    if (auto* v = oldestWhere (unprotected))
+        return v;
+    return top != nullptr ? top : low;
 }
 
 } // namespace murmel

@@ -34,6 +34,12 @@ public:
     /** Message thread, audio held off. */
     void prepare (double sampleRate, int blockSize);
 
+    /** The framework's stealing rule, kept exactly, but sorting in a fixed array:
+        the framework's own version empties and regrows a list on every steal, which
+        allocates on the audio thread. */
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
+                                              int midiNoteNumber) const override;
+
     /** Audio thread, once per chunk: with gain above 0 the map hand-over, the LFO and
         the render added into mix from sample 0; with gain 0 only the note-offs,
         all-notes-off and pedal changes are taken, so no voice outlives its key

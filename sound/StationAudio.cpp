@@ -104,9 +104,10 @@ void StationAudio::processSound (float* const* channels, int32_t numSamples) noe
     if (now != SoundState::playing)
         return;
 
-    // A length beyond the buffer would read past its end; the buffer is the limit.
+    // A length beyond the buffer, or a position before it, would read outside it;
+    // the buffer is the limit at both ends.
     const int32_t end = std::min (soundLength.load(), (int32_t) sound.getNumSamples());
-    const int32_t from = soundPosition.load();
+    const int32_t from = std::max (0, soundPosition.load());
     const int32_t c = std::max (0, std::min (end - from, numSamples));
     if (c > 0)
         for (int ch = 0; ch < 2; ++ch)

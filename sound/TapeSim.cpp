@@ -40,7 +40,7 @@ void TapeSim::reset() noexcept
 void TapeSim::process (float* const* channels, int32_t numChannels, int32_t numSamples,
                        float noiseAmount, float saturation, float wow, float lofiHz) noexcept
 {
-    if (size < 2 || numChannels < 1)
+    if (size < 2)
         return;
 
     const auto sr = static_cast<float> (sampleRate);
@@ -92,7 +92,10 @@ void TapeSim::process (float* const* channels, int32_t numChannels, int32_t numS
         const int32_t i0 = base & mask;
         const int32_t i1 = (base + 1) & mask;
 
-        channels[0][i] = colour (0, channels[0][i], i0, i1, frac, crackle);
+        // With no channels the tape still runs: the oscillators, the crackle draw
+        // and the write position move on as if audio had passed.
+        if (numChannels >= 1)
+            channels[0][i] = colour (0, channels[0][i], i0, i1, frac, crackle);
         if (stereo)
             channels[1][i] = colour (1, channels[1][i], i0, i1, frac, crackle);
 

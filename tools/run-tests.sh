@@ -15,14 +15,24 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # Any report ends the test process with an error, so the stage fails on it.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 
+# Everything but the real-application tests runs in parallel; those drive the real
+# program through its window and follow, one at a time, once the machine is quiet.
+# The second call also prints the closing summary of the whole suite.
+run_suite() {
+    ctest --test-dir "$1" -j "$jobs" -LE realapp --output-on-failure --timeout 600
+    ctest --test-dir "$1" -L realapp --output-on-failure --timeout 900
+}
+
 echo "== AddressSanitizer + UndefinedBehaviourSanitizer build =="
 "$root/tools/build.sh" "$root/build/asan" -DMURMEL_SANITIZE=address -DMURMEL_BUILD_BENCH=OFF
-ctest --test-dir "$root/build/asan" -j "$jobs" --output-on-failure --timeout 600
+run_suite "$root/build/asan"
 
 echo "== ThreadSanitizer build =="
 "$root/tools/build.sh" "$root/build/tsan" -DMURMEL_SANITIZE=thread -DMURMEL_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/tsan" -L threads --no-tests=error -j "$jobs" --output-on-failure --timeout 600
 
+# The normal build is configured from a separate project that takes this repo in as
+# a subdirectory, which also proves the shared-code target links from outside.
 echo "== Normal build =="
-"$root/tools/build.sh" "$root/build/release"
-ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --timeout 600
+MURMEL_SOURCE="$root/cmake/consumer" "$root/tools/build.sh" "$root/build/release"
+run_suite "$root/build/release"

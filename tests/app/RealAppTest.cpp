@@ -408,8 +408,15 @@ TEST_F (RealApp, TheCloseButtonSavesTheStateAndQuits)
     auto where = settledGeometry (window);
 
     // The framework draws its own title bar; the close button is its right-most one.
-    tool ({ "xdotool", "mousemove", "--window", window, juce::String (where.width - 17), "13", "click", "1" });
-    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    // A slow start (a sanitizer build) may miss a click, so try a few times.
+    std::optional<int> exitCode;
+    for (int attempt = 0; attempt < 5 && ! exitCode.has_value(); ++attempt)
+    {
+        tool ({ "xdotool", "windowfocus", window });
+        tool ({ "xdotool", "mousemove", "--window", window, juce::String (where.width - 17), "13", "click", "1" });
+        exitCode = app->waitForExit (attempt < 4 ? 3000 : quitTimeoutMs);
+    }
+    EXPECT_EQ (exitCode, std::optional<int> (0));
 
     auto settings = storedSettings();
     EXPECT_TRUE (settings.containsKey ("filterState"));

@@ -3,37 +3,136 @@
 #include <cstdlib>
 #include <new>
 
+// The guard counts every heap request of the armed thread: operator new and, in
+// builds without a sanitizer (which bring their own allocator), the C allocator
+// too, since the framework's buffers and MIDI messages allocate with malloc.
 namespace
 {
 thread_local int armedDepth = 0;
 thread_local size_t allocationCount = 0;
 thread_local size_t freeCount = 0;
+thread_local bool trapOnAllocation = false; // MURMEL_TRAP_ALLOCATION=1 stops in the debugger
 
-void* allocate (std::size_t size)
+inline void countAllocation() noexcept
 {
     if (armedDepth > 0)
+    {
+        if (trapOnAllocation)
+            __builtin_trap();
         ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    }
+}
+
+inline void countFree (void* p) noexcept
+{
+    if (p != nullptr && armedDepth > 0)
+        ++freeCount;
+}
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define MURMEL_COUNT_MALLOC 0
+#else
+ #define MURMEL_COUNT_MALLOC 1
+#endif
+
+#if MURMEL_COUNT_MALLOC
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size)
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    countAllocation();
+    return __libc_realloc (p, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* memalign (size_t alignment, size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, size_t alignment, size_t size)
+{
+    countAllocation();
+    auto* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return 12; // ENOMEM
+    *result = p;
+    return 0;
+}
+
+void free (void* p)
+{
+    countFree (p);
+    __libc_free (p);
+}
+}
+
+namespace
+{
+void* rawAllocate (std::size_t size) { return __libc_malloc (size); }
+void* rawAllocateAligned (std::size_t alignment, std::size_t size) { return __libc_memalign (alignment, size); }
+void rawFree (void* p) { __libc_free (p); }
+} // namespace
+#else
+namespace
+{
+void* rawAllocate (std::size_t size) { return std::malloc (size); }
+void* rawAllocateAligned (std::size_t alignment, std::size_t size)
+{
+    return std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment);
+}
+void rawFree (void* p) { std::free (p); }
+} // namespace
+#endif
+
+namespace
+{
+void* allocate (std::size_t size)
+{
+    countAllocation();
+    if (void* p = rawAllocate (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t align)
 {
-    if (armedDepth > 0)
-        ++allocationCount;
+    countAllocation();
     auto alignment = static_cast<std::size_t> (align);
-    auto rounded = (size + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc (alignment, rounded == 0 ? alignment : rounded))
+    if (void* p = rawAllocateAligned (alignment, size == 0 ? alignment : size))
         return p;
     throw std::bad_alloc();
 }
 
 void release (void* p) noexcept
 {
-    if (p != nullptr && armedDepth > 0)
-        ++freeCount;
-    std::free (p);
+    countFree (p);
+    rawFree (p);
 }
 } // namespace
 
@@ -63,6 +162,7 @@ namespace murmel::test
 AllocationGuard::AllocationGuard()
     : startAllocations (allocationCount), startFrees (freeCount)
 {
+    trapOnAllocation = std::getenv ("MURMEL_TRAP_ALLOCATION") != nullptr;
     ++armedDepth;
 }
 

@@ -5,8 +5,9 @@
 namespace murmel::test
 {
 
-/** Counts heap allocations and frees made through operator new/delete on the
-    calling thread while an instance is alive. */
+/** Counts heap allocations and frees made on the calling thread while an instance
+    is alive: operator new and delete always, and malloc, calloc, realloc and free
+    in builds without a sanitizer. */
 class AllocationGuard
 {
 public:

@@ -34,6 +34,34 @@ std::vector<EmittedEvent> eventsOf (const juce::MidiBuffer& midi, int64_t blockS
     return events;
 }
 
+juce::MemoryBlock saveState (Processor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+std::vector<EmittedEvent> runTake (Processor& processor, const std::vector<float>& take, int blockSize,
+                                   int64_t numSamples, const std::function<void (int64_t)>& beforeBlock)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    auto midi = reservedMidiBuffer();
+    std::vector<EmittedEvent> events;
+    numSamples = std::min (numSamples, (int64_t) take.size());
+    for (int64_t start = 0; start + blockSize <= numSamples; start += blockSize)
+    {
+        if (beforeBlock)
+            beforeBlock (start);
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, take.data() + start, blockSize);
+        midi.clear();
+        processor.processBlock (block, midi);
+        auto blockEvents = eventsOf (midi, start);
+        events.insert (events.end(), blockEvents.begin(), blockEvents.end());
+    }
+    return events;
+}
+
 bool pushUiMidi (Processor& processor, uint8_t status, uint8_t data1, uint8_t data2)
 {
     if (processor.uiMidiFifo.getFreeSpace() < 1)

@@ -2,6 +2,7 @@
 
 #include "processor/MurmelProcessor.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct EmittedEvent
 };
 
 std::vector<EmittedEvent> eventsOf (const juce::MidiBuffer& midi, int64_t blockStart = 0);
+
+/** The processor's saved state block. */
+juce::MemoryBlock saveState (Processor& processor);
+
+/** Feeds a mono take (copied to both input channels) through processBlock in blocks,
+    up to numSamples, and returns every event with its position in the take.
+    beforeBlock, when given, runs before each block with the block's start. */
+std::vector<EmittedEvent> runTake (Processor& processor, const std::vector<float>& take, int blockSize,
+                                   int64_t numSamples, const std::function<void (int64_t)>& beforeBlock = {});
 
 /** Queues a packed MIDI word the way the chord pads do. */
 bool pushUiMidi (Processor& processor, uint8_t status, uint8_t data1, uint8_t data2);

@@ -18,13 +18,12 @@ int main (int argc, char** argv)
     home.createDirectory();
     temp.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv ("TMPDIR", temp.getFullPathName().toRawUTF8(), 1);
 
-    // The tests draw off screen and need no X server. Without DISPLAY the framework
-    // connects to ":0", which is often the private Xvfb of an application test running
-    // alongside; when that server goes, the X library ends this process mid-test.
-    if (auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
-        setenv ("DISPLAY", "/nonexistent/no-x-server:0", 1);
+    // Without a DISPLAY the framework falls back to ":0", which may be the Xvfb a
+    // real-application test has just started and will stop: point it at a display
+    // that never exists, so tests paint into images the same way everywhere.
+    setenv ("DISPLAY", ":65535", 1);
+    setenv ("TMPDIR", temp.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {

@@ -149,6 +149,10 @@ TEST_F (PackExport, NamesAreCleanedAndCannotLeaveTheFolder)
         { "../escape", "escape.murmel" },
         { "..", "" },
         { "a/b\\c", "abc.murmel" },
+        // Blanks are trimmed before the illegal characters go and the name is cut,
+        // not after: what remains is kept as it stands.
+        { "Choir ?", "Choir .murmel" },
+        { juce::String::repeatedString ("a", 59) + " tail", juce::String::repeatedString ("a", 59) + " .murmel" },
     };
     for (const auto& c : cases)
     {
@@ -177,6 +181,9 @@ TEST_F (PackExport, ErrorTexts)
           "A sample is missing: gone.wav" },
         { "Folder", [this] { LoadedZone z; z.zone.file = sources.getFullPathName(); sources.createDirectory();
                              z.buffer = std::make_shared<juce::AudioBuffer<float>> (1, 1); map.zones.push_back (z); },
+          "A sample is missing: sources" },
+        { "Slash", [this] { LoadedZone z; z.zone.file = sources.getFullPathName() + "/"; sources.createDirectory();
+                            z.buffer = std::make_shared<juce::AudioBuffer<float>> (1, 1); map.zones.push_back (z); },
           "A sample is missing: sources" },
         { "Empty path", [this] { map.zones.push_back ({}); }, "A sample is missing: " },
         { "Relative", [this] { LoadedZone z; z.zone.file = "samples/lost.wav"; map.zones.push_back (z); },

@@ -35,6 +35,7 @@ TEST_F (StationSounds, NamesCountUpWithoutOverwriting)
                          { "Tone3", "Tone3.wav", "Tone3_2.wav" },
                          { "../../up", "up.wav", "up2.wav" },
                          { "a/b", "ab.wav", "ab2.wav" },
+                         { "Bell #", "Bell .wav", "Bell 2.wav" },
                          { "  ", "Sound.wav", "Sound2.wav" } };
     for (const auto& c : cases)
     {

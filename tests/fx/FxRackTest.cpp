@@ -193,6 +193,34 @@ TEST_F (FxRackAudio, DistortionAtZeroDriveIsNormalisedTanh)
     }
 }
 
+// The curve is tanh(g x) / tanh(g), worked in single precision: the same
+// division every time, so the result is exact to the last bit.
+TEST_F (FxRackAudio, DistortionFollowsItsCurveExactly)
+{
+    struct Case { float driveDb, mix; };
+    const auto on = onlyOn ({ murmel::FxModule::distortion });
+    for (auto c : { Case { 0.0f, 1.0f }, Case { 6.0f, 1.0f }, Case { 20.0f, 0.3f }, Case { 36.0f, 0.75f } })
+    {
+        params[fxParam::drive] = c.driveDb;
+        params[fxParam::driveMix] = c.mix;
+        Mix mix (512);
+        for (size_t i = 0; i < 512; ++i)
+            mix.left[i] = mix.right[i] = -1.5f + 3.0f * (float) i / 511.0f;
+        const auto input = mix.left;
+        rack.process (mix.at (0), 2, 512, on.data(), params.data());
+
+        const float g = juce::Decibels::decibelsToGain (c.driveDb);
+        int mismatches = 0;
+        for (size_t i = 0; i < 512; ++i)
+        {
+            const float x = input[i];
+            const float expected = x * (1.0f - c.mix) + std::tanh (g * x) / std::tanh (g) * c.mix;
+            mismatches += mix.left[i] != expected || mix.right[i] != expected;
+        }
+        EXPECT_EQ (mismatches, 0) << c.driveDb << " dB";
+    }
+}
+
 TEST_F (FxRackAudio, ConvolutionMixZeroIsExactlyDry)
 {
     params[fxParam::convMix] = 0.0f;

@@ -88,11 +88,12 @@ TEST (TapeSim, SilenceStaysExactlyZeroWithoutNoise)
 
 // With the noise off the generator still takes one draw per sample for the
 // crackle test and one per channel for the hiss, so what follows a quiet
-// passage does not depend on whether it was quiet.
+// passage does not depend on whether it was quiet. A call without channels
+// still moves the tape on.
 TEST (TapeSim, NoiseGeneratorAdvancesWithNoiseOff)
 {
     struct Case { int channels; int drawsPerSample; };
-    for (auto c : { Case { 2, 3 }, Case { 1, 2 } })
+    for (auto c : { Case { 2, 3 }, Case { 1, 2 }, Case { 0, 1 } })
     {
         TapeSim tape;
         tape.prepare (48000.0);
@@ -102,6 +103,8 @@ TEST (TapeSim, NoiseGeneratorAdvancesWithNoiseOff)
         for (int i = 0; i < 1000 * c.drawsPerSample; ++i)
             murmel::nextNoise (expected);
         EXPECT_EQ (tape.noiseState, expected) << c.channels;
+        EXPECT_EQ (tape.writeIndex, 1000) << c.channels;
+        EXPECT_NEAR (tape.wowPhase, 1000.0 * 2.0 * M_PI * 0.55 / 48000.0, 1e-5) << c.channels;
     }
 }
 

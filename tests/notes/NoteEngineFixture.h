@@ -33,7 +33,10 @@ struct NoteEngineFixture : ::testing::Test
         ++engine.hopCount;
         engine.voiced = isVoiced && ! engine.beatbox; // the detector hears no pitch in beatbox mode
         if (isVoiced)
+        {
+            engine.prevNote = note;
             engine.pitchNote = (float) note;
+        }
         engine.hopLevelDb = levelDb;
         engine.onsetFlag = onset;
         engine.hopSprinkleState = engine.sprinkleState.load();

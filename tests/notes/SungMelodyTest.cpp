@@ -208,21 +208,11 @@ TEST (SungMelody, switchingToBeatboxMidNoteEndsTheChord)
     setParameter (*processor, "resOn", 1.0f);
     processor->prepareToPlay (rate, 512);
 
-    juce::AudioBuffer<float> block (2, 512);
-    auto midi = reservedMidiBuffer();
-    std::vector<EmittedEvent> events;
-
-    for (int start = 0; start + 512 <= (int) take.samples.size(); start += 512)
+    auto events = runTake (*processor, take.samples, 512, (int64_t) take.samples.size(), [&] (int64_t start)
     {
         if (start >= 24000)
             setParameter (*processor, "mode", 1.0f);
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, take.samples.data() + start, 512);
-        midi.clear();
-        processor->processBlock (block, midi);
-        const auto blockEvents = eventsOf (midi, start);
-        events.insert (events.end(), blockEvents.begin(), blockEvents.end());
-    }
+    });
 
     EXPECT_EQ (noteOnsOnChannel (events, 0).size(), 3u);
     expectEveryNoteEnded (events);
@@ -265,17 +255,7 @@ TEST (SungMelody, bypassEndsAHeldChordAndItsBend)
 
     juce::AudioBuffer<float> block (2, 512);
     auto midi = reservedMidiBuffer();
-    std::vector<EmittedEvent> events;
-
-    for (int start = 0; start + 512 <= 36000; start += 512)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, take.samples.data() + start, 512);
-        midi.clear();
-        processor->processBlock (block, midi);
-        const auto blockEvents = eventsOf (midi, start);
-        events.insert (events.end(), blockEvents.begin(), blockEvents.end());
-    }
+    auto events = runTake (*processor, take.samples, 512, 36000);
     ASSERT_EQ (noteOnsOnChannel (events, 0).size(), 3u);
 
     midi.clear();

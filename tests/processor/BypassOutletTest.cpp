@@ -17,15 +17,10 @@ TEST (BypassOutlets, noteOffsReachThePortAndTheTake)
     processor->portOpen = true;
     processor->takeRecording = true;
 
+    runTake (*processor, take.samples, 512, 36000);
     juce::AudioBuffer<float> block (2, 512);
+    block.clear();
     auto midi = reservedMidiBuffer();
-    for (int start = 0; start + 512 <= 36000; start += 512)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, take.samples.data() + start, 512);
-        midi.clear();
-        processor->processBlock (block, midi);
-    }
     ASSERT_GE (processor->noteEngine.soundingNote.load(), 0) << "the voice holds a note when bypassed";
     auto sounding = (uint8_t) processor->noteEngine.soundingNote.load();
 

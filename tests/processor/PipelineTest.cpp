@@ -282,3 +282,57 @@ TEST (EventList, dropsEverythingPastItsCapacity)
     EXPECT_EQ (list.count, 1024);
     EXPECT_EQ (list.events[1023].sampleOffset, 1023);
 }
+
+// A take started while a block runs: the chunks after the reset stamp from the new clock.
+TEST_F (Pipeline, aTakeStartedDuringABlockStampsFromTheFreshClock)
+{
+    struct ResetOnNote final : juce::MidiKeyboardState::Listener
+    {
+        explicit ResetOnNote (Processor& p) : processor (p) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { processor.takeClock.store (0); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+        Processor& processor;
+    } resetter (*processor);
+
+    runSilence (48000);
+    processor->takeRecording = true;
+    processor->keyboardState.addListener (&resetter);
+    ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100));
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 90), 0); // the take starts here
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    run (buffer);
+    processor->keyboardState.removeListener (&resetter);
+
+    std::vector<RecEvent> take;
+    processor->drainRecording (take);
+    ASSERT_EQ (take.size(), 1u);
+    EXPECT_DOUBLE_EQ (take[0].time, 0.0);
+    EXPECT_EQ (processor->takeClock.load(), 256);
+}
+
+// A keyboard or controller may send system-exclusive messages; they play nothing,
+// and must not make the audio thread allocate on their way through.
+TEST_F (Pipeline, longIncomingMessagesAllocateNothing)
+{
+    setParameter (*processor, "source", 2.0f); // the synthesiser and the sampler both listen
+    std::vector<juce::uint8> sysex (200, 0x11);
+    auto message = juce::MidiMessage::createSysExMessage (sysex.data(), (int) sysex.size());
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    midi.addEvent (message, 10);
+    run (buffer); // warm-up
+
+    AllocationGuard guard;
+    for (int i = 0; i < 50; ++i)
+    {
+        midi.clear();
+        midi.addEvent (message, 10);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 20);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 200);
+        run (buffer);
+    }
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_EQ (guard.frees(), 0u);
+}

@@ -82,8 +82,14 @@ TEST_F (MicProfiles, anUnreadableFileGivesTheBuiltInValues)
         expectBuiltIn (loadMicProfile (1), -50.0f, 90.0f, 1);
     }
 
-    writeFile ("{\"1\": " + deep);
-    expectBuiltIn (loadMicProfile (1), -50.0f, 90.0f, 1);
+    // Deep nesting may not hide behind a quote that opens no string: the parser
+    // takes single-quoted strings, inside which a double quote is plain text.
+    for (const juce::String prefix : { "{\"1\": ", "{\"0\": '\"', \"1\": ", "{\"0\": \"'\", \"1\": 'x', \"2\": " })
+    {
+        SCOPED_TRACE (prefix);
+        writeFile (prefix + deep);
+        expectBuiltIn (loadMicProfile (1), -50.0f, 90.0f, 1);
+    }
 }
 
 TEST_F (MicProfiles, damagedCopiesOfASavedFileNeverBreakLoading)

@@ -378,3 +378,146 @@ TEST (SamplerEngine, filterCutoffIsHeldInsideItsRange)
 
     EXPECT_NE (render ({ 30.0f, 0.0f }), render ({ 40.0f, 0.0f })) << "the comparison can tell cutoffs apart";
 }
+
+namespace
+{
+// Left x, right -x: a pure side signal, which bypasses the low-pass, so the output
+// shows the interpolated (and crossfaded) frames times the centre pan gain.
+Audio sideOnly (const std::vector<float>& x)
+{
+    auto b = std::make_shared<juce::AudioBuffer<float>> (2, (int) x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        b->setSample (0, (int) i, x[i]);
+        b->setSample (1, (int) i, -x[i]);
+    }
+    return b;
+}
+
+constexpr double centreGain = 0.70710678118654752 * 1.41;
+} // namespace
+
+TEST (SamplerEngine, interpolatesFourPointsWithTheEdgesRepeated)
+{
+    // An octave down steps half a frame per sample. Catmull-Rom around a single
+    // 1 among zeros: 0.5625 either side of it, -0.0625 one frame further.
+    std::vector<float> x (64, 0.0f);
+    x[1] = 1.0f;
+    SamplerRig rig;
+    auto z = zoneFor (0, 127);
+    z.root = 72;
+    rig.install ({ loadedZone (z, sideOnly (x)) });
+    rig.noteOn (60, 1.0f);
+    rig.render (16);
+
+    const double expected[] { 0.0, 0.5625, 1.0, 0.5625, 0.0, -0.0625, 0.0, 0.0 };
+    for (size_t k = 0; k < std::size (expected); ++k)
+        EXPECT_NEAR (rig.left[k], expected[k] * centreGain, 1e-6) << "sample " << k;
+}
+
+TEST (SamplerEngine, crossfadeLoopBlendsTheFramesBeforeTheLoopStart)
+{
+    // A ramp of 1000 frames looping 200..600 with a 100-frame crossfade, played at
+    // one frame per sample: before the fade the ramp itself, inside it the ramp
+    // faded towards the frame one loop earlier, and after the wrap it goes on from
+    // 200 without a step.
+    std::vector<float> ramp (1000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = (float) i / 1000.0f;
+
+    SamplerRig rig;
+    auto z = zoneFor (0, 127);
+    z.mode = PlayMode::crossfadeLoop;
+    z.loopStart = 200;
+    z.loopEnd = 600;
+    z.crossfade = 100;
+    rig.install ({ loadedZone (z, sideOnly (ramp)) });
+    rig.noteOn (60, 1.0f);
+    rig.render (1200);
+
+    struct Case { size_t sample; double value; };
+    const Case cases[] {
+        { 499, 0.499 },
+        { 500, 0.5 },                 // w = 0
+        { 550, 0.55 - 0.5 * 0.4 },    // w = 0.5
+        { 599, 0.599 - 0.99 * 0.4 },  // w = 0.99
+        { 600, 0.2 },                 // wrapped to the loop start
+        { 950, 0.55 - 0.5 * 0.4 },    // the second pass fades alike
+        { 1000, 0.2 },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (rig.left[c.sample], c.value * centreGain, 1e-5) << "sample " << c.sample;
+}
+
+TEST (SamplerEngine, lfoShapesOverOneCycle)
+{
+    // 480 Hz at 48 kHz: one cycle every 100 samples, phase k / 100.
+    struct Case { LfoShape shape; std::vector<std::pair<size_t, float>> values; };
+    const Case cases[] {
+        { LfoShape::sine, { { 0, 0.0f }, { 25, 0.5f }, { 50, 0.0f }, { 75, -0.5f } } },
+        { LfoShape::triangle, { { 0, -0.5f }, { 25, 0.0f }, { 50, 0.5f }, { 75, 0.0f } } },
+        { LfoShape::square, { { 0, 0.5f }, { 49, 0.5f }, { 50, -0.5f }, { 99, -0.5f } } },
+        { (LfoShape) 9, { { 25, 0.5f }, { 75, -0.5f } } }, // unknown shapes run as sine
+    };
+
+    for (const auto& c : cases)
+    {
+        MurmelSampler s;
+        s.prepare (48000.0, 512);
+        s.lfoShape = (int32_t) c.shape;
+        s.lfoRate = 480.0f;
+        s.lfoDepth = 0.5f;
+        s.fillLfo (512);
+        for (const auto& [k, value] : c.values)
+            EXPECT_NEAR (s.lfoBuffer[k], value, 1e-4) << (int) c.shape << " at " << k;
+        EXPECT_NEAR (s.lfoBuffer[100], s.lfoBuffer[0], 1e-4) << "the phase wraps each cycle";
+    }
+}
+
+TEST (SamplerEngine, randomLfoHoldsANewValueForEachCycle)
+{
+    MurmelSampler s;
+    s.prepare (48000.0, 512);
+    s.lfoShape = (int32_t) LfoShape::random;
+    s.lfoRate = 480.0f;
+    s.lfoDepth = 0.5f;
+    s.lfoHold = 0.8f;
+    s.fillLfo (512);
+
+    EXPECT_FLOAT_EQ (s.lfoBuffer[0], 0.4f) << "the held value until the phase wraps";
+    for (size_t cycle = 0; cycle < 5; ++cycle)
+    {
+        const auto held = s.lfoBuffer[cycle * 100];
+        EXPECT_LE (std::abs (held), 0.5f);
+        for (size_t k = cycle * 100; k < cycle * 100 + 99; ++k)
+            ASSERT_EQ (s.lfoBuffer[k], held) << k;
+        EXPECT_NE (s.lfoBuffer[cycle * 100 + 100], held) << "a new value after cycle " << cycle;
+    }
+}
+
+TEST (SamplerEngine, pitchAndPanLfosMoveTheVoice)
+{
+    // A 0.25 Hz square at depth 0.5 holds +0.5 for the first two seconds.
+    const auto playWith = [] (LfoTarget target, SamplerRig& rig, Audio audio, float pan)
+    {
+        rig.sampler.lfoTarget = (int32_t) target;
+        rig.sampler.lfoShape = (int32_t) LfoShape::square;
+        rig.sampler.lfoRate = 0.25f;
+        rig.sampler.lfoDepth = 0.5f;
+        auto z = zoneFor (0, 127);
+        z.pan = pan;
+        rig.install ({ loadedZone (z, std::move (audio)) });
+        rig.noteOn (60, 1.0f);
+        rig.render (48000);
+    };
+
+    SamplerRig pitched;
+    playWith (LfoTarget::pitch, pitched, sineAudio (440.0, 48000.0, 96000), 0.0f);
+    EXPECT_NEAR (measuredHz (pitched.left, 100, 48000, 48000.0), 440.0 * std::pow (2.0, 1.0 / 12.0), 0.02)
+        << "+0.5 moves the pitch a semitone up";
+
+    SamplerRig panned;
+    playWith (LfoTarget::pan, panned, constantAudio (1, 96000, 0.5f), 0.5f);
+    EXPECT_NEAR (panned.left[1000], 0.0, 1e-6) << "pan 0.5 + 0.5 is hard right";
+    EXPECT_NEAR (panned.right[1000], 0.705, 1e-5);
+}

@@ -19,7 +19,6 @@ protected:
 
     void sendController (int number, int value, int channel = 1)
     {
-        juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         midi.clear();
         midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), 3);
@@ -35,6 +34,7 @@ protected:
     float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
 
     std::unique_ptr<Processor> processor;
+    juce::AudioBuffer<float> buffer { 2, 64 };
     juce::MidiBuffer midi = reservedMidiBuffer();
 };
 

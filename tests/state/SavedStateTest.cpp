@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/GuardedParse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@ using namespace murmel::test;
 
 namespace
 {
-juce::MemoryBlock saveOf (Processor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 juce::String xmlTextOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
@@ -32,14 +26,14 @@ juce::MemoryBlock blockFromXml (const juce::String& xml)
 /** Everything a restore can change, flattened for comparison. */
 juce::String fingerprint (Processor& p)
 {
-    return xmlTextOf (saveOf (p)) + "|" + juce::String (p.micSlot.load()) + "|" + juce::String ((int) p.skipMicApply.load());
+    return xmlTextOf (saveState (p)) + "|" + juce::String (p.micSlot.load()) + "|" + juce::String ((int) p.skipMicApply.load());
 }
 } // namespace
 
 TEST (SavedState, blockIsTheFrameworksSingleLineXmlForm)
 {
     auto p = makeStandaloneProcessor();
-    auto block = saveOf (*p);
+    auto block = saveState (*p);
     auto* bytes = static_cast<const juce::uint8*> (block.getData());
     ASSERT_GT (block.getSize(), 9u);
     EXPECT_EQ (bytes[0], 0x56);
@@ -57,7 +51,7 @@ TEST (SavedState, blockIsTheFrameworksSingleLineXmlForm)
 TEST (SavedState, freshSaveHoldsTheExtraPropertiesAndChildrenInOrder)
 {
     auto p = makeStandaloneProcessor();
-    auto xml = juce::parseXML (xmlTextOf (saveOf (*p)));
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "MURMEL");
     EXPECT_EQ (xml->getStringAttribute ("program"), "0");
@@ -97,10 +91,10 @@ TEST (SavedState, saveRestoreSaveGivesIdenticalBytes)
     source->board().getChild (0).setProperty ("x", 333, nullptr);
     parseControllerMapText ("2:tapeWow,21:glide", source->ccMap, source->learnParams);
 
-    auto first = saveOf (*source);
+    auto first = saveState (*source);
     auto target = makeStandaloneProcessor();
     target->setStateInformation (first.getData(), (int) first.getSize());
-    auto second = saveOf (*target);
+    auto second = saveState (*target);
     EXPECT_EQ (xmlTextOf (first), xmlTextOf (second));
     EXPECT_TRUE (first == second);
     EXPECT_EQ (target->getCurrentProgram(), 4);
@@ -108,7 +102,7 @@ TEST (SavedState, saveRestoreSaveGivesIdenticalBytes)
     EXPECT_EQ (target->lastPackName, "Ocean Keys");
     EXPECT_FLOAT_EQ (target->calibration[3].load(), 512.25f);
     EXPECT_TRUE (target->skipMicApply.load());
-    EXPECT_TRUE (saveOf (*target) == second); // saving twice changes nothing
+    EXPECT_TRUE (saveState (*target) == second); // saving twice changes nothing
 }
 
 TEST (SavedState, programNumberIsClampedAndNeverApplied)
@@ -118,7 +112,7 @@ TEST (SavedState, programNumberIsClampedAndNeverApplied)
     {
         auto p = makeStandaloneProcessor();
         setParameter (*p, "glide", 222.0f);
-        auto xml = juce::parseXML (xmlTextOf (saveOf (*p)));
+        auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
         xml->setAttribute ("program", c.stored);
         auto block = blockFromXml (xml->toString());
         p->setStateInformation (block.getData(), (int) block.getSize());
@@ -130,7 +124,7 @@ TEST (SavedState, programNumberIsClampedAndNeverApplied)
 TEST (SavedState, partialCalibrationChangesOnlyWhatItNames)
 {
     auto p = makeStandaloneProcessor();
-    auto xml = juce::parseXML (xmlTextOf (saveOf (*p)));
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
     auto* calib = xml->getChildByName ("CALIB");
     calib->removeAllAttributes();
     for (int i = 0; i < 5; ++i)
@@ -147,7 +141,7 @@ TEST (SavedState, partialCalibrationChangesOnlyWhatItNames)
 TEST (SavedState, missingMapAndEmptyBoardFallBackToDefaults)
 {
     auto p = makeStandaloneProcessor();
-    auto xml = juce::parseXML (xmlTextOf (saveOf (*p)));
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
     xml->removeAttribute ("ccmap");
     xml->getChildByName ("BOARD")->deleteAllChildElements();
     parseControllerMapText ("none", p->ccMap, p->learnParams);
@@ -166,7 +160,7 @@ TEST (SavedState, missingMapAndEmptyBoardFallBackToDefaults)
 TEST (SavedState, restoredPropertiesKeepTheirPlaceAndCalibMovesLast)
 {
     auto p = makeStandaloneProcessor();
-    auto xml = juce::parseXML (xmlTextOf (saveOf (*p)));
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
     auto* calib = xml->getChildByName ("CALIB");
     auto calibCopy = std::make_unique<juce::XmlElement> (*calib);
     xml->removeChildElement (calib, true);
@@ -174,7 +168,7 @@ TEST (SavedState, restoredPropertiesKeepTheirPlaceAndCalibMovesLast)
     auto block = blockFromXml (xml->toString());
     p->setStateInformation (block.getData(), (int) block.getSize());
 
-    auto again = juce::parseXML (xmlTextOf (saveOf (*p)));
+    auto again = juce::parseXML (xmlTextOf (saveState (*p)));
     EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 1)->getTagName(), "CALIB");
     EXPECT_EQ (again->getChildElement (0)->getTagName(), "PARAM");
 }
@@ -183,7 +177,7 @@ TEST (SavedState, badBlocksChangeNothing)
 {
     auto p = makeStandaloneProcessor();
     setParameter (*p, "glide", 55.0f);
-    auto good = saveOf (*p);
+    auto good = saveState (*p);
     auto before = fingerprint (*p);
 
     auto withLength = [] (juce::MemoryBlock b, juce::int32 length)
@@ -230,7 +224,7 @@ TEST (SavedState, lengthFieldBeyondTheBytesReadsOnlyWhatIsThere)
 {
     auto p = makeStandaloneProcessor();
     setParameter (*p, "glide", 99.0f);
-    auto block = saveOf (*p);
+    auto block = saveState (*p);
     auto* bytes = static_cast<juce::uint8*> (block.getData());
     auto length = (juce::uint32) block.getSize() * 4;
     for (int i = 0; i < 4; ++i)
@@ -246,7 +240,7 @@ TEST (SavedState, lengthFieldBeyondTheBytesReadsOnlyWhatIsThere)
 TEST (SavedState, survivesThousandsOfMutatedBlocks)
 {
     auto p = makeStandaloneProcessor();
-    auto seed = saveOf (*p);
+    auto seed = saveState (*p);
     std::mt19937 random (20261230);
 
     for (int round = 0; round < 3000; ++round)
@@ -275,4 +269,49 @@ TEST (SavedState, survivesThousandsOfMutatedBlocks)
             ASSERT_EQ (fingerprint (*p), before) << "round " << round;
         }
     }
+}
+
+// A state file someone sent may nest elements or zone lists absurdly deep; the
+// parsers recurse per level, so such a block must be refused, not crash.
+TEST (SavedState, absurdlyDeepNestingIsRefusedWithoutACrash)
+{
+    auto p = makeStandaloneProcessor();
+    setParameter (*p, "glide", 77.0f);
+    auto before = fingerprint (*p);
+
+    auto deepXml = "<MURMEL program=\"3\">" + juce::String::repeatedString ("<x a='>\"'>", 200000);
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (0);
+        out << deepXml;
+        out.writeByte (0);
+    }
+    static_cast<juce::uint32*> (block.getData())[1] = (juce::uint32) block.getSize() - 9;
+    p->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (fingerprint (*p), before);
+
+    auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
+    xml->setAttribute ("map", juce::String::repeatedString ("[", 200000));
+    auto deepMap = blockFromXml (xml->toString());
+    p->setStateInformation (deepMap.getData(), (int) deepMap.getSize());
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE (p->sampler.sharedMap->zones.empty());
+    EXPECT_NEAR (p->apvts.getRawParameterValue ("glide")->load(), 77.0f, 1e-3f);
+}
+
+TEST (GuardedParse, xmlDepthIsCountedAsTheParserMeetsIt)
+{
+    struct Case { const char* text; bool parses; };
+    const Case cases[] {
+        { "<a><b><c/></b></a>", true },
+        { "<a><b><c><d/></c></b></a>", false },          // four levels, three allowed
+        { "<a><b x='<<<<'><c/></b></a>", true },         // markup inside quotes is text
+        { "<?xml version=\"1.0\"?> <a><b/><b/><b/></a>", true },
+        { "<a><b/><b/><b/><b/><b/></a>", true },         // siblings are not depth
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (parseGuardedXml (c.text, 3) != nullptr, c.parses) << c.text;
 }

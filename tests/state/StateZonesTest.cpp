@@ -10,13 +10,6 @@ using namespace murmel::test;
 
 namespace
 {
-juce::MemoryBlock saveOf (Processor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 juce::String attribute (const juce::MemoryBlock& block, const char* name)
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
@@ -53,14 +46,14 @@ TEST (StateZones, zonesAndEffectOrderSurviveSaveAndRestoreByteForByte)
     ASSERT_TRUE (writeAudioFile (folder / "b.wav", toneChannels (2, 3000, 48000.0), 48000.0));
 
     auto source = makeStandaloneProcessor();
-    EXPECT_EQ (attribute (saveOf (*source), "map"), "[]");
-    EXPECT_EQ (attribute (saveOf (*source), "fxOrder"), "0,1,2,3,4,5,6,7,8,9");
+    EXPECT_EQ (attribute (saveState (*source), "map"), "[]");
+    EXPECT_EQ (attribute (saveState (*source), "fxOrder"), "0,1,2,3,4,5,6,7,8,9");
 
     source->setZones ({ zoneFor (folder / "a.wav", 0, 59, PlayMode::oneShot),
                         zoneFor (folder / "b.wav", 60, 127, PlayMode::loop) });
     settle (*source);
     source->rack.setOrder ("9,3");
-    auto first = saveOf (*source);
+    auto first = saveState (*source);
     EXPECT_EQ (attribute (first, "fxOrder"), "9,3,0,1,2,4,5,6,7,8");
     auto map = juce::JSON::parse (attribute (first, "map"));
     ASSERT_TRUE (map.isArray());
@@ -73,7 +66,7 @@ TEST (StateZones, zonesAndEffectOrderSurviveSaveAndRestoreByteForByte)
     settle (*target);
     ASSERT_EQ (target->sampler.sharedMap->zones.size(), 2u);
     EXPECT_EQ (target->rack.getOrder(), "9,3,0,1,2,4,5,6,7,8");
-    EXPECT_TRUE (saveOf (*target) == first);
+    EXPECT_TRUE (saveState (*target) == first);
 }
 
 TEST (StateZones, aStateWithoutMapClearsTheSampler)
@@ -85,7 +78,7 @@ TEST (StateZones, aStateWithoutMapClearsTheSampler)
     settle (*p);
     ASSERT_EQ (p->sampler.sharedMap->zones.size(), 1u);
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (saveOf (*p).getData(), (int) saveOf (*p).getSize());
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saveState (*p).getData(), (int) saveState (*p).getSize());
     xml->removeAttribute ("map");
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
@@ -97,14 +90,14 @@ TEST (StateZones, aStateWithoutMapClearsTheSampler)
 TEST (StateZones, rejectedBlocksPostNoReload)
 {
     auto p = makeStandaloneProcessor();
-    auto block = saveOf (*p);
+    auto block = saveState (*p);
     static_cast<juce::uint8*> (block.getData())[0] = 0;
     auto generation = p->loadGeneration.load();
     p->setStateInformation (block.getData(), (int) block.getSize());
     settle (*p);
     EXPECT_EQ (p->loadGeneration.load(), generation);
 
-    auto good = saveOf (*p);
+    auto good = saveState (*p);
     p->setStateInformation (good.getData(), (int) good.getSize());
     settle (*p);
     EXPECT_EQ (p->loadGeneration.load(), generation + 1);
@@ -113,7 +106,7 @@ TEST (StateZones, rejectedBlocksPostNoReload)
 TEST (StateZones, aReloadPostedBeforeDestructionDoesNothing)
 {
     auto p = makeStandaloneProcessor();
-    auto block = saveOf (*p);
+    auto block = saveState (*p);
     p->setStateInformation (block.getData(), (int) block.getSize());
     p.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the posted reload runs now

@@ -264,6 +264,23 @@ TEST_F (Station, OneShotLengthBeyondBufferIsClamped)
     EXPECT_EQ (station.soundState.load(), (int32_t) SoundState::idle);
 }
 
+TEST_F (Station, OneShotPositionBeforeTheBufferStartsAtItsBeginning)
+{
+    station.sound.clear();
+    for (int i = 0; i < 100; ++i)
+        station.sound.setSample (0, i, 0.5f);
+    station.soundLength.store (100);
+    station.soundPosition.store (-1000);
+    station.soundState.store ((int32_t) SoundState::playing);
+    Mix out (128);
+    station.process (out.at (0), 128);
+    EXPECT_EQ (out.left[0], 0.5f);
+    EXPECT_EQ (out.left[99], 0.5f);
+    EXPECT_EQ (out.left[100], 0.0f);
+    EXPECT_EQ (out.right, std::vector<float> (128, 0.0f));
+    EXPECT_EQ (station.soundState.load(), (int32_t) SoundState::idle);
+}
+
 TEST_F (Station, StopRequestHandsTheSoundBack)
 {
     station.sound.setSample (0, 0, 1.0f);

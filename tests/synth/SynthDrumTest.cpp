@@ -90,4 +90,26 @@ TEST (SynthDrums, VelocityScalesTheHit)
     EXPECT_NEAR (rms (b, 0, 4000) / rms (a, 0, 4000), 32.0 / 127.0, 0.001);
 }
 
+TEST (SynthDrums, HitsAddOntoTheVoiceSumOneAfterAnother)
+{
+    // Float sums depend on their order: voices first, then each sounding slot in
+    // turn. "Taffy Pad" draws nothing from the random generator, so the hat
+    // hears the same noise alone and with the voice.
+    const int taffyPad = 2;
+    ASSERT_STREQ (presets()[taffyPad].name, "Taffy Pad");
+    const TimedEvent note { 0, 0x90, 60, 110 }, kick { 0, 0x99, 36, 127 }, hat { 0, 0x99, 42, 127 };
+    const int64_t n = 4000;
+    const auto together = play (*preparedSynth (taffyPad), { note, kick, hat }, n);
+    const auto voiceAlone = play (*preparedSynth (taffyPad), { note }, n);
+    const auto kickAlone = play (*preparedSynth (taffyPad), { kick }, n);
+    const auto hatAlone = play (*preparedSynth (taffyPad), { hat }, n);
+    for (size_t i = 0; i < (size_t) n; ++i)
+    {
+        float sum = voiceAlone[i];
+        sum += kickAlone[i];
+        sum += hatAlone[i];
+        ASSERT_EQ (together[i], sum) << i;
+    }
+}
+
 } // namespace murmel::test

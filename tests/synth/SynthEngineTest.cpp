@@ -11,14 +11,6 @@ namespace murmel::test
 {
 namespace
 {
-int presetNamed (const char* name)
-{
-    for (int i = 0; i < numPatches; ++i)
-        if (std::string (presets()[(size_t) i].name) == name)
-            return i;
-    ADD_FAILURE() << "no preset " << name;
-    return 0;
-}
 } // namespace
 
 TEST (SynthEngine, SineTableLookups)
@@ -78,6 +70,46 @@ TEST (SynthEngine, WaveformsAndTheirBandLimiting)
         noiseSum += r;
     }
     EXPECT_NEAR (noiseSum / 10000.0, 0.0, 0.03);
+}
+
+TEST (SynthEngine, NoiseSoundsOnEitherSubtractiveOscillator)
+{
+    // Oscillator 1 silent, no filter, no continuous noise: what sounds is the
+    // chosen oscillator's noise, one generator value per sample.
+    Preset p = presets()[1];
+    p.osc1Wave = Wave::none;
+    p.osc2Wave = Wave::none;
+    p.osc2Level = 1.0f;
+    p.cutoff = 18000.0f;
+    p.filterEnvAmount = 0.0f;
+    p.attack = 0.001f;
+    p.sustain = 1.0f;
+    const struct { const char* label; Wave osc1, osc2; } cases[] = {
+        { "oscillator 1", Wave::noise, Wave::none },
+        { "oscillator 2", Wave::none, Wave::noise },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        p.osc1Wave = c.osc1;
+        p.osc2Wave = c.osc2;
+        CandySynth s;
+        s.prepare (48000.0);
+        s.handle ({ 0, 0x90, 60, 127 }, p);
+        for (int i = 0; i < 100; ++i)
+            s.voice (s.voices[0], p); // past the attack
+
+        CandySynth generator;
+        generator.noiseState = s.noiseState;
+        double energy = 0.0;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const float y = s.voice (s.voices[0], p);
+            ASSERT_NEAR (y, 0.3 * generator.random(), 1.0e-6) << i;
+            energy += (double) y * y;
+        }
+        EXPECT_GT (std::sqrt (energy / 2000.0), 0.1);
+    }
 }
 
 TEST (SynthEngine, PluckStringsAreSizedForTheRateAndClamped)

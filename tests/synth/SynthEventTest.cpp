@@ -12,15 +12,6 @@ namespace murmel::test
 {
 namespace
 {
-int presetNamed (const char* name)
-{
-    for (int i = 0; i < numPatches; ++i)
-        if (std::string (presets()[(size_t) i].name) == name)
-            return i;
-    ADD_FAILURE() << "no preset " << name;
-    return 0;
-}
-
 int soundingVoices (const CandySynth& s)
 {
     int n = 0;

@@ -149,6 +149,31 @@ TEST (SynthSound, CategoriesHaveTheirCharacter)
     }
 }
 
+TEST (SynthSound, HeldPadsShimmerWithoutFadingAway)
+{
+    // Detuned unison copies beat against each other; on a pad that should read
+    // as movement, not as the note dropping out every second or two.
+    for (int p = 1; p < numPatches; ++p)
+    {
+        if (std::string (presets()[(size_t) p].category) != "Pads")
+            continue;
+        for (int note : { 48, 60, 72 })
+        {
+            SCOPED_TRACE (std::string (presets()[(size_t) p].name) + " note " + std::to_string (note));
+            auto synth = preparedSynth (p);
+            const auto x = play (*synth, { { 0, 0x90, (uint8_t) note, 100 } }, samples (3.5));
+            double quietest = 0.0, loudest = -200.0;
+            for (double t = 0.8; t < 3.4; t += 0.01)
+            {
+                const double db = toDb (rms (x, (size_t) samples (t), (size_t) samples (0.05)));
+                quietest = t == 0.8 ? db : std::min (quietest, db);
+                loudest = std::max (loudest, db);
+            }
+            EXPECT_LT (loudest - quietest, 20.0);
+        }
+    }
+}
+
 TEST (SynthSound, TuningFollowsA4AndTheSampleRate)
 {
     EXPECT_EQ (CandySynth().a4, 432.0f);
@@ -189,3 +214,27 @@ TEST (SynthSound, Bass808StartsAnOctaveHighAndDropsToThePitch)
 }
 
 } // namespace murmel::test
+
+// A high plucked string must ring around zero, not decay into a DC offset.
+TEST (SynthSound, HighPluckedStringsCarryNoOffset)
+{
+    for (auto* name : { "Harp", "Guitar Pluck", "Nylon Pluck", "Pizzicato" })
+    {
+        auto preset = murmel::test::presetNamed (name);
+        for (int note : { 72, 84, 96 })
+        {
+            auto synth = murmel::test::preparedSynth (preset);
+            auto out = murmel::test::play (*synth, { { 0, 0x90, (uint8_t) note, 100 } }, 9600);
+            double sum = 0.0, squares = 0.0;
+            for (size_t i = 2400; i < out.size(); ++i)
+            {
+                sum += out[i];
+                squares += (double) out[i] * out[i];
+            }
+            auto n = (double) (out.size() - 2400);
+            auto rms = std::sqrt (squares / n);
+            ASSERT_GT (rms, 0.0) << name << " " << note;
+            EXPECT_LT (std::abs (sum / n) / rms, 0.2) << name << " note " << note;
+        }
+    }
+}

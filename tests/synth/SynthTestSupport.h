@@ -2,7 +2,10 @@
 
 #include "sound/CandySynth.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,16 @@ struct TimedEvent
     int64_t sample;
     uint8_t status, data1, data2;
 };
+
+/** Index of the bank row with this name (a test failure and 0 when there is none). */
+inline int presetNamed (const char* name)
+{
+    for (int i = 0; i < numPatches; ++i)
+        if (std::string (presets()[(size_t) i].name) == name)
+            return i;
+    ADD_FAILURE() << "no preset " << name;
+    return 0;
+}
 
 inline std::unique_ptr<CandySynth> preparedSynth (int preset, double sampleRate = 48000.0)
 {

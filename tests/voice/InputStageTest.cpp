@@ -146,6 +146,7 @@ TEST_P (VoiceAnalysisAllocation, analysingAllocatesNothing)
     engine->mode = c.mode;
     engine->snappy = c.snappy;
     engine->calibStep = c.calibStep;
+    engine->sprinkleState = 1; // the SPRINKLE statistics collect on every hop
     engine->prepare (rate);
 
     // A sung note, hits and silence, so that every path of a hop runs.
