@@ -117,8 +117,8 @@ void KeyDetector::analyseFrame() noexcept
 
     fft.run (spectrum.data(), false);
 
-    const int32_t lo = std::max (2, (int32_t) (minHz / analysisRate * frameSize));
-    const int32_t hi = std::min (frameSize / 2 - 3, (int32_t) (maxHz / analysisRate * frameSize));
+    const int32_t lo = std::max (2, (int32_t) (minHz.load (std::memory_order_relaxed) / analysisRate * frameSize));
+    const int32_t hi = std::min (frameSize / 2 - 3, (int32_t) (maxHz.load (std::memory_order_relaxed) / analysisRate * frameSize));
     if (lo > hi)
         return;
 
@@ -208,7 +208,8 @@ void KeyDetector::accumulate() noexcept
     if (! (total > 0.0))
         return;
 
-    const double decay = decaySeconds > 0.0 ? std::exp (-hopSize / analysisRate / decaySeconds) : 1.0;
+    const double decaySecs = decaySeconds.load (std::memory_order_relaxed);
+    const double decay = decaySecs > 0.0 ? std::exp (-hopSize / analysisRate / decaySecs) : 1.0;
     for (size_t b = 0; b < (size_t) chromaBins; ++b)
     {
         chroma[b].store (all[b] / total + decay * chroma[b].load (std::memory_order_relaxed), std::memory_order_relaxed);
@@ -260,9 +261,10 @@ std::vector<KeyResult> KeyDetector::results() const
 
     normalise (all);
     normalise (bass);
+    const double bassShare = bassWeight.load (std::memory_order_relaxed);
     std::array<double, 12> combined {};
     for (size_t i = 0; i < 12; ++i)
-        combined[i] = all[i] + bassWeight * bass[i];
+        combined[i] = all[i] + bassShare * bass[i];
     normalise (combined);
 
     const auto& p = profiles();

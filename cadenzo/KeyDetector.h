@@ -19,8 +19,11 @@ namespace cadenzo
     spectral peaks into a 120-bin chroma (ten bins per semitone) and a bass chroma of
     the peaks below 220 Hz. The message thread reads tuningCents() and results().
 
-    The four settings are plain values: the owner writes them only while it is not
-    feeding the detector and publishes them with the atomic store that starts the feed. */
+    The owner writes the four settings while it is not feeding the detector and
+    starts the feed afterwards. They are relaxed atomics because a cleared feed flag
+    does not tell the owner that the audio thread has left the chunk it was in: a
+    pass cancelled and restarted at once writes them while that chunk may still read
+    them. The frame that chunk adds is cleared by the reset the new pass asks for. */
 class KeyDetector
 {
 public:
@@ -92,10 +95,10 @@ private:
     int64_t filled = 0;
 
 public:
-    double bassWeight = 0.5;
-    double minHz = 50.0;
-    double maxHz = 2100.0;
-    double decaySeconds = 0.0;  // 0 or less: no decay
+    std::atomic<double> bassWeight { 0.5 };
+    std::atomic<double> minHz { 50.0 };
+    std::atomic<double> maxHz { 2100.0 };
+    std::atomic<double> decaySeconds { 0.0 };  // 0 or less: no decay
 
 private:
     Section lowpass1, lowpass2;

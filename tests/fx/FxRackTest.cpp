@@ -278,9 +278,11 @@ TEST_F (FxRackAudio, WholeRackAllocatesNothingOnTheAudioThread)
     all.fill (true);
     Mix mix (512);
     size_t allocations = 0, frees = 0;
+    // Only the wait for the loader thread is bounded; the 400 chunks after it run
+    // however slowly the build runs them (a sanitizer build is many times slower).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
     int chunksAfterLoad = 0;
-    while (chunksAfterLoad < 400 && std::chrono::steady_clock::now() < deadline)
+    while (chunksAfterLoad < 400 && (chunksAfterLoad > 0 || std::chrono::steady_clock::now() < deadline))
     {
         mix.fillMusic();
         params[fxParam::eqLow] = (float) (chunksAfterLoad % 24) - 12.0f; // keep the EQ changing
