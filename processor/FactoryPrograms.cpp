@@ -1,5 +1,7 @@
 #include "FactoryPrograms.h"
 
+#include "MurmelProcessor.h"
+
 namespace murmel
 {
 
@@ -13,6 +15,49 @@ const std::array<FactoryProgram, numFactoryPrograms> murmelPresets { {
     { 0, 30.0f, 45.0f, 2, 6, 0, true, 11, 5, false, true, 432.0f, 0 },
     { 2, 30.0f, 30.0f, 2, 13, 0, false, 4, 0, true, false, 432.0f, 0 },
 } };
+
+int Processor::getNumPrograms() { return numFactoryPrograms; }
+int Processor::getCurrentProgram() { return currentProgram; }
+
+const juce::String Processor::getProgramName (int index)
+{
+    auto& names = quento::presetNames();
+    return juce::isPositiveAndBelow (index, numFactoryPrograms) && index < names.size() ? names[index]
+                                                                                       : juce::String();
+}
+
+void Processor::changeProgramName (int, const juce::String&) {}
+
+void Processor::setCurrentProgram (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numFactoryPrograms))
+        return;
+
+    currentProgram = index;
+    const auto& program = murmelPresets[(size_t) index];
+
+    auto write = [this] (const char* id, float value)
+    {
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+
+    write ("bend", (float) program.bend);
+    write ("snap", program.snap);
+    write ("glide", program.glide);
+    write ("synth", (float) program.synth);
+    write ("scale", (float) program.scale);
+    write ("octave", (float) program.octave);
+    write ("chordOn", program.chordOn ? 1.0f : 0.0f);
+    write ("chord", (float) program.chord);
+    write ("voicing", (float) program.voicing);
+    write ("resOn", program.resOn ? 1.0f : 0.0f);
+    write ("vowelOn", program.vowelOn ? 1.0f : 0.0f);
+    write ("a4", program.a4);
+    write ("response", (float) program.response);
+
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
 
 } // namespace murmel
 

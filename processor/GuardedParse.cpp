@@ -1,5 +1,7 @@
 #include "GuardedParse.h"
 
+#include <cstring>
+
 namespace murmel
 {
 namespace
@@ -36,8 +38,25 @@ bool jsonNestsTooDeeply (const juce::String& text, int maxDepth)
     return false;
 }
 
+bool startsWith (juce::String::CharPointerType p, const char* prefix)
+{
+    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+}
+
+// Moves p past the next terminator, or to the end of the text when there is none.
+void skipPast (juce::String::CharPointerType& p, const char* terminator)
+{
+    const auto at = p.indexOf (juce::CharPointer_ASCII (terminator));
+    if (at < 0)
+        p = p.findTerminatingNull();
+    else
+        p += at + (int) std::strlen (terminator);
+}
+
 // Counts element nesting the way a parser would meet it. It may count a little
-// too deep (a '<' inside a comment), never too shallow, which is the safe side.
+// too deep, never too shallow, which is the safe side: comments, processing
+// instructions and CDATA sections are skipped whole, as the parser skips them, so
+// a "</" inside one never counts as a close the parser does not make.
 bool xmlNestsTooDeeply (const juce::String& text, int maxDepth)
 {
     int depth = 0;
@@ -47,9 +66,28 @@ bool xmlNestsTooDeeply (const juce::String& text, int maxDepth)
         if (p.getAndAdvance() != '<')
             continue;
 
+        if (startsWith (p, "!--"))
+        {
+            skipPast (p, "-->");
+            continue;
+        }
+        if (startsWith (p, "![CDATA["))
+        {
+            skipPast (p, "]]>");
+            continue;
+        }
+        if (*p == '?')
+        {
+            skipPast (p, "?>");
+            continue;
+        }
+        // Anything else after "<!" is a document type (whose entities the parser
+        // expands into more markup) or no markup at all: never in our own files.
+        if (*p == '!')
+            return true;
+
         const auto first = *p;
         bool closing = first == '/';
-        bool declaration = first == '?' || first == '!';
         juce::juce_wchar quote = 0, previous = 0;
         while (! p.isEmpty())
         {
@@ -59,15 +97,13 @@ bool xmlNestsTooDeeply (const juce::String& text, int maxDepth)
                 if (c == quote)
                     quote = 0;
             }
-            else if (! declaration && (c == '"' || c == '\''))
+            else if (! closing && (c == '"' || c == '\''))
                 quote = c;
             else if (c == '>')
                 break;
             previous = c;
         }
 
-        if (declaration)
-            continue;
         if (closing)
             --depth;
         else if (++depth > maxDepth)
@@ -75,6 +111,19 @@ bool xmlNestsTooDeeply (const juce::String& text, int maxDepth)
         else if (previous == '/')
             --depth; // an empty element is still one level for the parser, but ends at once
     }
+    return false;
+}
+
+// Whatever the scan above misjudges, the parser cannot go deeper than the number
+// of '<' in the text, and this many levels fit easily on any thread's stack.
+constexpr int maxXmlMarkup = 4096;
+
+bool hasTooMuchMarkup (const juce::String& text)
+{
+    int count = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '<' && ++count > maxXmlMarkup)
+            return true;
     return false;
 }
 } // namespace
@@ -88,7 +137,7 @@ juce::var parseGuardedJson (const juce::String& text, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text, int maxDepth)
 {
-    if (xmlNestsTooDeeply (text, maxDepth))
+    if (hasTooMuchMarkup (text) || xmlNestsTooDeeply (text, maxDepth))
         return nullptr;
     return juce::parseXML (text);
 }

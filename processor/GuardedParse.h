@@ -15,7 +15,8 @@ namespace murmel
 /** The parsed value, or a void var when the text is nested too deeply or is not JSON. */
 juce::var parseGuardedJson (const juce::String& text, int maxDepth);
 
-/** The parsed document element, or null when the text is nested too deeply or is not XML. */
+/** The parsed document element, or null when the text is nested too deeply, has a
+    document type, holds far more markup than any of our files, or is not XML. */
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text, int maxDepth);
 
 } // namespace murmel

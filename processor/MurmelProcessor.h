@@ -191,6 +191,7 @@ private:
     void writeAudioOut (juce::AudioBuffer<float>& buffer, int start, int length, float voiceGain) noexcept;
 
     std::unique_ptr<RawParameters> raw;
+    int32_t inputChoice = 0; // per-block copy of "input"
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

@@ -58,6 +58,32 @@ TEST (DrawingHelpers, SeedsAndPlacesChangeThePattern)
     EXPECT_FALSE (samePixels (a, b));
 }
 
+TEST (DrawingHelpers, OnlyATitledCardGetsALabelAndAnLed)
+{
+    // The label starts 22 right of the card's left edge; its LED follows the label.
+    const auto card = [] (const juce::String& title)
+    { return render ([title] (juce::Graphics& g) { cardBox (g, { 20.0f, 20.0f, 300.0f, 200.0f }, title, col::mint); }); };
+    const auto titled = card ("FX"), untitled = card ({});
+
+    const auto labelColour = [] (const juce::Image& image)
+    {
+        // Inside the label, below its shine and left of the lettering.
+        return image.getPixelAt (48, 38);
+    };
+    EXPECT_TRUE (murmel::test::near (labelColour (titled), col::mint, 8)) << labelColour (titled).toDisplayString (true);
+    EXPECT_FALSE (murmel::test::near (labelColour (untitled), col::mint, 40)) << labelColour (untitled).toDisplayString (true);
+
+    // Everything else of the card is the same, so the two differ only around the label and LED.
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 520; ++x)
+        {
+            if (titled.getPixelAt (x, y) != untitled.getPixelAt (x, y))
+            {
+                ASSERT_TRUE (juce::Rectangle<int> (40, 20, 140, 40).contains (x, y)) << x << ", " << y;
+            }
+        }
+}
+
 TEST (DrawingHelpers, LeaveClipAndOriginAsTheyFoundThem)
 {
     const Painter painters[] = {

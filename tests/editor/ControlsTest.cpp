@@ -1,5 +1,6 @@
 #include "editor/CandyLook.h"
 #include "editor/Combo.h"
+#include "editor/Fader.h"
 #include "editor/Knob.h"
 #include "editor/Palettes.h"
 #include "editor/Pills.h"
@@ -145,6 +146,70 @@ TEST (Knob, FollowsItsParameterAndAnUnknownIdLeavesItInert)
     inert.slider.setValue (3.0, juce::sendNotificationSync);
     auto image = inert.createComponentSnapshot (inert.getLocalBounds());
     EXPECT_TRUE (image.isValid());
+}
+
+struct FaderLayoutCase
+{
+    bool vertical;
+    int height;
+    juce::Rectangle<int> slider;
+};
+
+void PrintTo (const FaderLayoutCase& c, std::ostream* os)
+{
+    *os << (c.vertical ? "vertical" : "horizontal") << ", height " << c.height;
+}
+
+class FaderLayout : public ::testing::TestWithParam<FaderLayoutCase> {};
+
+TEST_P (FaderLayout, KeepsItsTextsClearOfTheTrack)
+{
+    Processor processor;
+    Fader fader (processor.apvts, "snap", "SNAP", col::peri, GetParam().vertical);
+    fader.setBounds (0, 0, 60, GetParam().height);
+    EXPECT_EQ (fader.slider.getBounds(), GetParam().slider);
+    EXPECT_EQ (fader.slider.getSliderStyle(),
+               GetParam().vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal);
+}
+
+INSTANTIATE_TEST_SUITE_P (Heights, FaderLayout,
+                          ::testing::Values (FaderLayoutCase { true, 200, { 0, 0, 60, 166 } },
+                                             FaderLayoutCase { true, 30, { 0, 0, 60, 0 } },
+                                             FaderLayoutCase { false, 50, { 0, 16, 60, 34 } },
+                                             FaderLayoutCase { false, 10, { 0, 16, 60, 0 } }));
+
+/** Whether anything is painted inside the area of a control's own snapshot. */
+bool paintsIn (juce::Component& control, juce::Rectangle<int> area)
+{
+    const auto image = control.createComponentSnapshot (control.getLocalBounds(), false, 1.0f);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return true;
+    return false;
+}
+
+TEST (KnobAndFader, ShowTheValueTextUnderTheLabelOnlyForAKnownId)
+{
+    Processor processor;
+    const struct
+    {
+        const char* id;
+        bool valueText;
+    } cases[] = { { "snap", true }, { "no-such-parameter", false } };
+
+    for (const auto& c : cases)
+    {
+        Knob knob (processor.apvts, c.id, "SNAP", col::pink);
+        Fader vertical (processor.apvts, c.id, "SNAP", col::pink, true);
+        knob.setBounds (0, 0, 90, 110);
+        vertical.setBounds (0, 0, 60, 200);
+
+        EXPECT_TRUE (paintsIn (knob, { 0, 78, 90, 16 })) << c.id << ": knob label";
+        EXPECT_EQ (paintsIn (knob, { 0, 94, 90, 16 }), c.valueText) << c.id << ": knob value";
+        EXPECT_TRUE (paintsIn (vertical, { 0, 166, 60, 16 })) << c.id << ": fader label";
+        EXPECT_EQ (paintsIn (vertical, { 0, 182, 60, 18 }), c.valueText) << c.id << ": fader value";
+    }
 }
 
 TEST (Toggle, SwitchesItsBooleanParameter)

@@ -254,4 +254,12 @@ TEST_F (EditorShell, AClosePostedBeforeTheEditorDiesDoesNothing)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     SUCCEED();
 }
+TEST_F (EditorShell, DrawsOffScreenWithoutReachingAnyXServer)
+{
+    // An X server found by chance (another run's Xvfb) can vanish mid-test and end
+    // the test process with it.
+    Editor editor (processor);
+    EXPECT_TRUE (snapshot (editor).isValid());
+    EXPECT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr) << "the test reached an X server";
+}
 } // namespace

@@ -219,7 +219,7 @@ TEST_F (Pipeline, bypassedBlocksStillAdvanceTheTakeClockAndLeaveAudioAlone)
         ASSERT_EQ (buffer.getSample (1, i), input.getSample (1, i));
 }
 
-TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWrap)
+TEST_F (Pipeline, ringsHoldOneLessThanTheirCapacityAndDrainInOrderAcrossTheWrap)
 {
     setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
     processor->takeRecording = true;
@@ -239,10 +239,15 @@ TEST_F (Pipeline, takeRingHoldsOneLessThanItsCapacityAndDrainsInOrderAcrossTheWr
         }
     };
 
+    processor->portOpen = true; // no port thread reads, so this ring fills up and drops the rest
     pushThroughBlocks (0, 10000);
     std::vector<RecEvent> take;
     processor->drainRecording (take);
     ASSERT_EQ (take.size(), 10000u);
+    ASSERT_EQ (processor->portFifo.getNumReady(), Processor::portCapacity - 1);
+    for (int k = 0; k < Processor::portCapacity - 1; ++k)
+        ASSERT_EQ (processor->portEvents[(size_t) k], packMidi (0xB0, (uint8_t) (k & 127), (uint8_t) ((k >> 7) & 127))) << k;
+    processor->portOpen = false;
 
     pushThroughBlocks (10000, 16384); // more than fits: wraps and overflows
     take.clear();
@@ -310,6 +315,34 @@ TEST_F (Pipeline, aTakeStartedDuringABlockStampsFromTheFreshClock)
     ASSERT_EQ (take.size(), 1u);
     EXPECT_DOUBLE_EQ (take[0].time, 0.0);
     EXPECT_EQ (processor->takeClock.load(), 256);
+}
+
+// The input choice belongs to the block's parameter snapshot: a change made while a
+// block runs must wait for the next block, not switch channels between two chunks.
+TEST_F (Pipeline, inputChoiceHoldsForTheWholeBlock)
+{
+    struct SwitchInputOnNote final : juce::MidiKeyboardState::Listener
+    {
+        explicit SwitchInputOnNote (Processor& p) : processor (p) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { setParameter (processor, "input", 2.0f); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+        Processor& processor;
+    } switcher (*processor);
+
+    processor->prepareToPlay (48000.0, 64);
+    setParameter (*processor, "voice", 100.0f);
+    setParameter (*processor, "synthVol", -60.0f);
+    setParameter (*processor, "input", 1.0f);
+    processor->keyboardState.addListener (&switcher);
+    ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100)); // heard in the first of two chunks
+
+    auto buffer = rampBuffer (2, 128);
+    auto input = buffer;
+    run (buffer);
+    processor->keyboardState.removeListener (&switcher);
+
+    for (int i = 0; i < 128; ++i)
+        ASSERT_FLOAT_EQ (buffer.getSample (0, i), input.getSample (0, i)) << i;
 }
 
 // A keyboard or controller may send system-exclusive messages; they play nothing,

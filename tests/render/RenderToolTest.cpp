@@ -23,9 +23,9 @@ RunResult run (const juce::StringArray& args)
     return { (int) process.getExitCode(), output };
 }
 
-juce::File writeSine (const juce::File& dir, double rate, int numSamples)
+juce::File writeSine (const juce::File& dir, double rate, int numSamples, const char* name = "in.wav")
 {
-    auto file = dir.getChildFile ("in.wav");
+    auto file = dir.getChildFile (name);
     juce::AudioBuffer<float> audio (1, numSamples);
     for (int i = 0; i < numSamples; ++i)
         audio.setSample (0, i, 0.25f * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f * (float) i / (float) rate));
@@ -104,6 +104,8 @@ TEST_F (RenderTool, reportsBadInputOnStandardErrorWithAFailingExitCode)
     auto input = writeSine (dir, 48000.0, 480);
     auto notAudio = dir.getChildFile ("notes.txt");
     notAudio.replaceWithText ("not audio");
+    auto farTooFast = writeSine (dir, 1500000.0, 4800, "fast.wav");
+    auto slow = writeSine (dir, 4000.0, 4800, "slow.wav");
 
     struct Case { juce::StringArray args; const char* message; };
     const Case cases[] {
@@ -112,6 +114,9 @@ TEST_F (RenderTool, reportsBadInputOnStandardErrorWithAFailingExitCode)
         { { notAudio.getFullPathName() }, "cannot read audio file" },
         { { input.getFullPathName(), "--block" }, "--block needs a value" },
         { {}, "usage" },
+        // Without --rate the file's own rate is used, and it must be one the processor is built for.
+        { { farTooFast.getFullPathName() }, "the file's sample rate is outside 8000 to 384000 Hz" },
+        { { slow.getFullPathName() }, "the file's sample rate is outside 8000 to 384000 Hz" },
     };
     for (auto& c : cases)
     {
@@ -119,4 +124,11 @@ TEST_F (RenderTool, reportsBadInputOnStandardErrorWithAFailingExitCode)
         EXPECT_NE (result.exitCode, 0) << c.message;
         EXPECT_TRUE (result.output.contains (c.message)) << result.output;
     }
+}
+
+TEST_F (RenderTool, aFileAtAnUnusualRateRendersOnceResampled)
+{
+    auto input = writeSine (dir, 1500000.0, 15000, "fast.wav");
+    auto result = run ({ input.getFullPathName(), "--rate", "48000" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
 }

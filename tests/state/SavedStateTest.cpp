@@ -23,6 +23,21 @@ juce::MemoryBlock blockFromXml (const juce::String& xml)
     return block;
 }
 
+/** A state block around any text, well formed or not. */
+juce::MemoryBlock blockOfText (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (0);
+        out << text;
+        out.writeByte (0);
+    }
+    static_cast<juce::uint32*> (block.getData())[1] = (juce::uint32) block.getSize() - 9;
+    return block;
+}
+
 /** Everything a restore can change, flattened for comparison. */
 juce::String fingerprint (Processor& p)
 {
@@ -279,17 +294,22 @@ TEST (SavedState, absurdlyDeepNestingIsRefusedWithoutACrash)
     setParameter (*p, "glide", 77.0f);
     auto before = fingerprint (*p);
 
-    auto deepXml = "<MURMEL program=\"3\">" + juce::String::repeatedString ("<x a='>\"'>", 200000);
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt (0);
-        out << deepXml;
-        out.writeByte (0);
-    }
-    static_cast<juce::uint32*> (block.getData())[1] = (juce::uint32) block.getSize() - 9;
+    auto block = blockOfText ("<MURMEL program=\"3\">" + juce::String::repeatedString ("<x a='>\"'>", 200000));
     p->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (fingerprint (*p), before);
+
+    // The same depth behind a comment that seems to close every level first.
+    auto hiddenCloses = "<MURMEL><!-- > " + juce::String::repeatedString ("</x>", 200000) + " -->"
+                        + juce::String::repeatedString ("<x>", 200000);
+    auto hidden = blockOfText (hiddenCloses);
+    p->setStateInformation (hidden.getData(), (int) hidden.getSize());
+    EXPECT_EQ (fingerprint (*p), before);
+
+    // An entity reference runs on to the next ';', so the parser reads each "</x>"
+    // below as part of an attribute value, where a scan of the text sees a close.
+    auto swallowedCloses = "<MURMEL>" + juce::String::repeatedString ("<x a=\"&z\"></x>;\">", 200000);
+    auto swallowed = blockOfText (swallowedCloses);
+    p->setStateInformation (swallowed.getData(), (int) swallowed.getSize());
     EXPECT_EQ (fingerprint (*p), before);
 
     auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
@@ -311,6 +331,13 @@ TEST (GuardedParse, xmlDepthIsCountedAsTheParserMeetsIt)
         { "<a><b x='<<<<'><c/></b></a>", true },         // markup inside quotes is text
         { "<?xml version=\"1.0\"?> <a><b/><b/><b/></a>", true },
         { "<a><b/><b/><b/><b/><b/></a>", true },         // siblings are not depth
+        // What the parser skips whole hides the closes inside it.
+        { "<a><!-- > </x></x></x> --><b><c><d/></c></b></a>", false },
+        { "<a><?note > </x></x></x> ?><b><c><d/></c></b></a>", false },
+        { "<a><![CDATA[ > </x></x></x> ]]><b><c><d/></c></b></a>", false },
+        { "<a><!-- a comment --><b><c/></b></a>", true },
+        { "<a><b></b '><c><d><e/></d></c></a>", false }, // a close tag ends at its first '>'
+        { "<!DOCTYPE a [ <!ENTITY e \"<b><c><d/></c></b>\"> ]><a>&e;</a>", false },
     };
     for (auto& c : cases)
         EXPECT_EQ (parseGuardedXml (c.text, 3) != nullptr, c.parses) << c.text;

@@ -22,6 +22,9 @@ struct Options
     std::vector<std::pair<juce::String, double>> settings;
 };
 
+constexpr double minRate = 8000.0, maxRate = 384000.0;
+constexpr juce::int64 maxSamples = (juce::int64) 48000 * 60 * 30;
+
 const char* usage = "usage: murmel-render IN.wav [--rate HZ] [--block N] [--wav OUT.wav] [--mid OUT.mid] [id=value ...]";
 
 juce::String parseArguments (const juce::StringArray& args, Options& options)
@@ -67,7 +70,7 @@ juce::String parseArguments (const juce::StringArray& args, Options& options)
 
     if (options.input == juce::File())
         return usage;
-    if (options.rate && ! (*options.rate >= 8000.0 && *options.rate <= 384000.0))
+    if (options.rate && ! (*options.rate >= minRate && *options.rate <= maxRate))
         return "--rate must be between 8000 and 384000";
     if (options.block < 1 || options.block > 65536)
         return "--block must be between 1 and 65536";
@@ -81,12 +84,12 @@ juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio,
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         return "cannot read audio file: " + file.getFullPathName();
-    if (reader->lengthInSamples > (juce::int64) 48000 * 60 * 30)
+    if (reader->lengthInSamples > maxSamples)
         return "audio file is too long: " + file.getFullPathName();
 
     audio.setSize (1, (int) reader->lengthInSamples);
     audio.clear();
-    // The first channel is the voice; a stereo file is mixed to mono.
+    // The voice is the average of all the file's channels.
     juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) reader->lengthInSamples);
     reader->read (&all, 0, (int) reader->lengthInSamples, 0, true, true);
     for (int ch = 0; ch < all.getNumChannels(); ++ch)
@@ -179,7 +182,15 @@ int main (int argc, char** argv)
     double fileRate = 0.0;
     if (auto error = readInput (options.input, input, fileRate); error.isNotEmpty())
         return fail (error);
+    // The file's own rate is checked like --rate: the processor is only built for
+    // device rates, and its effects fail at rates far beyond them.
     auto rate = options.rate.value_or (fileRate);
+    if (! (rate >= minRate && rate <= maxRate))
+        return fail ("the file's sample rate is outside 8000 to 384000 Hz; choose one with --rate");
+    if (! (fileRate > 0.0))
+        return fail ("cannot read audio file: " + options.input.getFullPathName());
+    if ((double) input.getNumSamples() * rate / fileRate > (double) maxSamples)
+        return fail ("audio file is too long: " + options.input.getFullPathName());
     input = resample (input, fileRate, rate);
 
     murmel::Processor processor;
