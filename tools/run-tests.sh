@@ -29,7 +29,10 @@ run_suite "$root/build/asan"
 
 echo "== ThreadSanitizer build =="
 "$root/tools/build.sh" "$root/build/tsan" -DMURMEL_SANITIZE=thread -DMURMEL_BUILD_BENCH=OFF
-ctest --test-dir "$root/build/tsan" -L threads --no-tests=error -j "$jobs" --output-on-failure --timeout 600
+# Address-space randomisation off: GCC 12's ThreadSanitizer cannot map its shadow
+# memory under some kernels' randomised layouts.
+setarch "$(uname -m)" -R \
+    ctest --test-dir "$root/build/tsan" -L threads --no-tests=error -j "$jobs" --output-on-failure --timeout 600
 
 # The normal build is configured from a separate project that takes this repo in as
 # a subdirectory, which also proves the shared-code target links from outside.

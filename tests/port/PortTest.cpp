@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 using namespace murmel;
 
@@ -210,6 +213,69 @@ TEST_F (Port, destroyingTheProcessorSilencesThePort)
     processor.reset();
     EXPECT_EQ (received->copy(), allNotesOff());
     EXPECT_EQ (received->outputsClosed, 1);
+}
+
+// The port opened and closed again and again while the blocks run on an audio
+// thread of their own: each open stretch delivers what the blocks queued in it, in
+// order, each close ends with its all-notes-off, and nothing else ever arrives.
+TEST_F (Port, reopeningWhileAnAudioThreadPlaysDeliversOnlyQueuedWordsInOrder)
+{
+    ASSERT_TRUE (runTimerUntil ([&] { return processor->portOpen.load(); }));
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        auto midi = test::reservedMidiBuffer();
+        while (! stop.load())
+        {
+            buffer.clear();
+            midi.clear();
+            processor->processBlock (buffer, midi);
+        }
+    });
+    // Joined on every way out, a failed assertion included.
+    auto joinAudio = [&] { stop.store (true); if (audio.joinable()) audio.join(); };
+    struct Joiner { std::function<void()> join; ~Joiner() { join(); } } joiner { joinAudio };
+
+    // Word i is a note-on whose note and velocity spell i, so order can be checked.
+    constexpr int words = 4000, wordsPerStretch = 500;
+    int closes = 0;
+    for (int i = 0; i < words; ++i)
+    {
+        while (! test::pushUiMidi (*processor, 0x90, (uint8_t) (i % 128), (uint8_t) (1 + i / 128)))
+            std::this_thread::yield();
+
+        if (i % wordsPerStretch == wordsPerStretch - 1)
+        {
+            const bool open = processor->portOpen.load();
+            setPort (! open);
+            ASSERT_TRUE (runTimerUntil ([&] { return processor->portOpen.load() != open; }));
+            closes += open ? 1 : 0;
+        }
+    }
+    setPort (false);
+    ASSERT_TRUE (runTimerUntil ([&] { return processor->portStatus == "MIDI port off"; }));
+    ++closes;
+    joinAudio();
+
+    const auto messages = received->copy();
+    int lastWord = -1, allNotesOffSeen = 0, delivered = 0;
+    for (const auto& m : messages)
+    {
+        if ((m.status & 0xf0) == 0xb0 && m.data1 == 123 && m.data2 == 0)
+        {
+            ++allNotesOffSeen;
+            continue;
+        }
+        ASSERT_EQ (m.status, 0x90);
+        const int word = m.data1 + 128 * (m.data2 - 1);
+        EXPECT_GT (word, lastWord) << "a word arrived twice or out of order";
+        lastWord = word;
+        ++delivered;
+    }
+    EXPECT_EQ (allNotesOffSeen, 16 * closes);
+    EXPECT_GT (delivered, 0);
+    EXPECT_LE (delivered, words);
 }
 
 TEST (VirtualPort, opensWhereTheSystemHasASequencerAndReportsFailureElsewhere)
