@@ -126,17 +126,28 @@ bool hasTooMuchMarkup (const juce::String& text)
             return true;
     return false;
 }
+
+// Text read from a file keeps its bytes as they were, and the framework's
+// character stepping trusts a lead byte's length, so a truncated sequence at the
+// end walks past the terminator. Decoding (which checks every continuation byte)
+// and encoding again gives text every later step can walk safely.
+juce::String wellFormed (const juce::String& text)
+{
+    return juce::String (text.toUTF32());
+}
 } // namespace
 
-juce::var parseGuardedJson (const juce::String& text, int maxDepth)
+juce::var parseGuardedJson (const juce::String& untrusted, int maxDepth)
 {
+    const auto text = wellFormed (untrusted);
     if (jsonNestsTooDeeply (text, maxDepth))
         return {};
     return juce::JSON::parse (text);
 }
 
-std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text, int maxDepth)
+std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& untrusted, int maxDepth)
 {
+    const auto text = wellFormed (untrusted);
     if (hasTooMuchMarkup (text) || xmlNestsTooDeeply (text, maxDepth))
         return nullptr;
     return juce::parseXML (text);

@@ -342,3 +342,18 @@ TEST (GuardedParse, xmlDepthIsCountedAsTheParserMeetsIt)
     for (auto& c : cases)
         EXPECT_EQ (parseGuardedXml (c.text, 3) != nullptr, c.parses) << c.text;
 }
+
+TEST (GuardedParse, textEndingInsideAMultiByteCharacterIsReadSafely)
+{
+    // Lead bytes promising more bytes than the text has, right before its end.
+    for (auto tail : { "\xe0", "\xf0\x9f", "\xff", "\xc3" })
+    {
+        auto bytes = juce::String ("<MURMEL a=\"1\"/>") + "";
+        juce::MemoryBlock raw (bytes.toRawUTF8(), bytes.getNumBytesAsUTF8());
+        raw.append (tail, std::strlen (tail));
+        auto text = juce::String::fromUTF8 (static_cast<const char*> (raw.getData()), (int) raw.getSize());
+        parseGuardedXml (text, 8);
+        parseGuardedJson (text, 8);
+        SUCCEED(); // the sanitizer build reports any read past the end
+    }
+}
