@@ -4,6 +4,7 @@
 // search allows: a comb of equal sines three FFT bins apart.
 
 #include "RealtimeCounter.h"
+#include "common/HarmonicScanReference.h"
 #include "cadenzo/KeyDetector.h"
 #include "processor/Engine.h"
 
@@ -96,20 +97,7 @@ void feedWorstCalls (benchmark::State& state, double minHz, double maxHz)
 void KeyFinderFrameCallFullBand (benchmark::State& state) { feedWorstCalls (state, 0.0, 6000.0); }
 void KeyFinderFrameCallSprinkleBand (benchmark::State& state) { feedWorstCalls (state, 80.0, 2100.0); }
 
-/** The plain scan of every lower peak that the windowed search replaced, kept here
-    to show what the windows save. */
-void fullScan (std::vector<cadenzo::KeyDetector::Peak>& peaks)
-{
-    for (size_t p = 0; p < peaks.size(); ++p)
-        for (size_t q = 0; q < p && peaks[q].freq < peaks[p].freq; ++q)
-            for (double h : { 3.0, 5.0, 6.0 })
-                if (std::abs (peaks[p].freq / (h * peaks[q].freq) - 1.0) < 0.012
-                    && peaks[q].weight > 0.3 * peaks[p].weight)
-                {
-                    peaks[p].weight *= 0.35;
-                    break;
-                }
-}
+using murmel::test::fullHarmonicScan;
 
 std::vector<cadenzo::KeyDetector::Peak> mostPeaks()
 {
@@ -139,7 +127,7 @@ void HarmonicSuppressionFullScan (benchmark::State& state)
     for (auto _ : state)
     {
         peaks = source;
-        fullScan (peaks);
+        fullHarmonicScan (peaks);
         benchmark::DoNotOptimize (peaks.data());
     }
     state.counters["peaks"] = (double) peaks.size();

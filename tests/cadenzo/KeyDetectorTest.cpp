@@ -1,4 +1,5 @@
 #include "cadenzo/KeyDetector.h"
+#include "common/HarmonicScanReference.h"
 #include "common/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -233,15 +234,7 @@ TEST (KeyDetector, fastHarmonicSuppressionMatchesTheFullScan)
 {
     const auto fullScan = [] (std::vector<KeyDetector::Peak> peaks)
     {
-        for (size_t p = 0; p < peaks.size(); ++p)
-            for (size_t q = 0; q < p && peaks[q].freq < peaks[p].freq; ++q)
-                for (double h : { 3.0, 5.0, 6.0 })
-                    if (std::abs (peaks[p].freq / (h * peaks[q].freq) - 1.0) < 0.012
-                        && peaks[q].weight > 0.3 * peaks[p].weight)
-                    {
-                        peaks[p].weight *= 0.35;
-                        break;
-                    }
+        murmel::test::fullHarmonicScan (peaks);
         return peaks;
     };
 

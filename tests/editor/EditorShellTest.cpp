@@ -1,6 +1,8 @@
 #include "editor/Editor.h"
 #include "processor/MurmelProcessor.h"
 
+#include "art/ArtTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,16 +23,7 @@ bool pumpUntil (const std::function<bool()>& condition)
 
 juce::Image snapshot (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); }
 
-bool identical (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
+bool identical (const juce::Image& a, const juce::Image& b) { return murmel::test::samePixels (a, b); }
 
 juce::TextButton* buttonWithText (juce::Component& parent, const juce::String& text)
 {
