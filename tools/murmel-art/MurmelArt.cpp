@@ -2,7 +2,7 @@
 // folder given on the command line (default: assets/images). Run it after
 // changing the art and commit its output.
 
-#include "ArtPieces.h"
+#include "ArtDrawings.h"
 
 #include "editor/Palettes.h"
 

@@ -1,5 +1,5 @@
 #include "ArtKit.h"
-#include "ArtPieces.h"
+#include "ArtDrawings.h"
 
 #include "editor/Palettes.h"
 
