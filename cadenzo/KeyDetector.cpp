@@ -36,18 +36,13 @@ void KeyDetector::prepare (double newSampleRate)
         decimation = 1;
     analysisRate = sampleRate / decimation;
 
-    // Cookbook low pass, Q = 1/sqrt 2, below the decimated Nyquist frequency.
+    // Cookbook low pass, Q = 1/sqrt 2 (as 0.7071), below the decimated Nyquist frequency.
     const double fc = std::min (0.49 * sampleRate, std::max (5.0, 0.42 * analysisRate));
-    const double w0 = 2.0 * pi * fc / sampleRate;
-    const double alpha = std::sin (w0) / 1.4142;
-    const double cosW = std::cos (w0);
-    Section section;
-    section.b0 = section.b2 = (1.0 - cosW) / 2.0 / (1.0 + alpha);
-    section.b1 = (1.0 - cosW) / (1.0 + alpha);
-    section.a1 = -2.0 * cosW / (1.0 + alpha);
-    section.a2 = (1.0 - alpha) / (1.0 + alpha);
-    lowpass1 = section;
-    lowpass2 = section;
+    for (auto* section : { &lowpass1, &lowpass2 })
+    {
+        section->reset();
+        section->designLowPass (fc, sampleRate, 0.7071);
+    }
 
     ring.fill (0.0);
     decimCount = 0;

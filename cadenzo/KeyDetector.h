@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyResult.h"
+#include "quento/dsp/Biquad.h"
 #include "quento/dsp/FFT.h"
 
 #include <array>
@@ -72,20 +73,6 @@ public:
     double bassChromaBin (int32_t bin) const noexcept { return bassChroma[(size_t) bin].load (std::memory_order_relaxed); }
 
 private:
-    struct Section
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double z1 = 0.0, z2 = 0.0;
-
-        double process (double x) noexcept
-        {
-            const double y = b0 * x + z1;
-            z1 = b1 * x - a1 * y + z2;
-            z2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
-
     double sampleRate = 48000.0;
     double analysisRate = 12000.0;
     int32_t decimation = 4;
@@ -101,7 +88,7 @@ public:
     std::atomic<double> decaySeconds { 0.0 };  // 0 or less: no decay
 
 private:
-    Section lowpass1, lowpass2;
+    quento::dsp::Biquad lowpass1, lowpass2;
     quento::dsp::FFT fft;
     std::array<double, frameSize> ring {};
     std::array<double, frameSize> window {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Biquad.h"
+#include "quento/dsp/Biquad.h"
 #include "MidiEvent.h"
 #include "quento/dsp/FFT.h"
 
@@ -69,7 +69,7 @@ struct Engine
     double sampleRate = 48000.0;
 
     // Input stage -------------------------------------------------------------
-    Biquad lowCut;
+    quento::dsp::Biquad lowCut;
     int32_t lowCutDesignedHz = -1;            // integer frequency the low cut was designed for
     double slowEnv = 0.0, fastEnv = 0.0, backgroundEnv = 0.0;
     double slowAttack = 0.0, slowRelease = 0.0, fastAttack = 0.0, fastRelease = 0.0;
@@ -81,7 +81,7 @@ struct Engine
     int32_t featureWindow = -1;               // samples left in the feature window (0 or -1 idle)
     std::array<double, 3> bandSums {};        // low band, high band, total energy of the window
     double bandPeak = 0.0;
-    Biquad lowBand, highBand;
+    quento::dsp::Biquad lowBand, highBand;
     int32_t drumNote = -1;                    // the drum note sounding, -1 none
     int32_t drumOffCountdown = 0;
     static constexpr std::array<int32_t, 3> drumNotes { 36, 38, 42 };
@@ -96,7 +96,7 @@ struct Engine
     static constexpr int32_t maxKeyMaxima = 64;
     int32_t decimation = 2;
     double analysisRate = 24000.0;
-    std::array<Biquad, 2> antiAlias;
+    std::array<quento::dsp::Biquad, 2> antiAlias;
     int32_t decimCounter = 0;
     std::array<float, pitchRingSize> pitchRing {};
     int32_t pitchRingWrite = 0;               // next write position of pitchRing

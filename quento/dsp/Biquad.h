@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace murmel
+namespace quento::dsp
 {
 
 /** One second-order section in double precision, transposed direct form II.
@@ -47,4 +47,4 @@ struct Biquad
     }
 };
 
-} // namespace murmel
+} // namespace quento::dsp
