@@ -59,6 +59,16 @@ void Engine::analysisHop (int32_t sampleOffset, EventList& out) noexcept
     onsetFlag = false;
 }
 
+void Engine::addCalibrationMeasure (double a, double b) noexcept
+{
+    calibSumA += a;
+    calibSumB += b;
+    calibN += 1;
+    calibMeanA.exchange ((float) (calibSumA / calibN));
+    calibMeanB.exchange ((float) (calibSumB / calibN));
+    calibCount.exchange (calibN);
+}
+
 void Engine::releaseEverything (int32_t sampleOffset, EventList& out) noexcept
 {
     releaseAll (sampleOffset, out);

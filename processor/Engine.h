@@ -195,6 +195,9 @@ struct Engine
     void endFeatureWindow (int32_t sampleOffset, EventList& out) noexcept;
     void releaseDrumNote (int32_t sampleOffset, EventList& out) noexcept;
     void roomMeasureHop() noexcept;
+    /** Adds one measurement to the running means of the current calibration step
+        (band ratios of a drum step, formants of a vowel step) and publishes them. */
+    void addCalibrationMeasure (double a, double b) noexcept;
     void prepareInputStage();
 
     /** Anti-alias filter, decimation and pitch ring; true when a hop is due. */

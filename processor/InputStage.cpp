@@ -139,12 +139,7 @@ void Engine::endFeatureWindow (int32_t sampleOffset, EventList& out) noexcept
 
     if (isDrumStep (lastCalibStep))
     {
-        calibSumA += rl;
-        calibSumB += rh;
-        calibN += 1;
-        calibMeanA.exchange ((float) (calibSumA / calibN));
-        calibMeanB.exchange ((float) (calibSumB / calibN));
-        calibCount.exchange (calibN);
+        addCalibrationMeasure (rl, rh);
         return;
     }
 

@@ -60,14 +60,7 @@ void Engine::vowelHop (int32_t sampleOffset, EventList& out) noexcept
     formant2.store ((float) smoothedFormants[1], std::memory_order_relaxed);
 
     if (lastCalibStep >= 1 && lastCalibStep <= 5)
-    {
-        calibSumA += f1;
-        calibSumB += f2;
-        calibN += 1;
-        calibMeanA.exchange ((float) (calibSumA / calibN));
-        calibMeanB.exchange ((float) (calibSumB / calibN));
-        calibCount.exchange (calibN);
-    }
+        addCalibrationMeasure (f1, f2);
 
     padX.store ((float) padXFor (smoothedFormants[1]), std::memory_order_relaxed);
     padY.store ((float) padYFor (smoothedFormants[0]), std::memory_order_relaxed);
