@@ -1,3 +1,5 @@
+#include "common/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -13,13 +15,8 @@ struct Codec
 class SystemCodecs : public ::testing::TestWithParam<Codec>
 {
 protected:
-    void SetUp() override
-    {
-        dir = juce::File::createTempFile ("murmel-codecs");
-        dir.createDirectory();
-    }
-    void TearDown() override { dir.deleteRecursively(); }
-    juce::File dir;
+    murmel::test::TempFolder folder;
+    const juce::File& dir = folder.dir;
 };
 } // namespace
 

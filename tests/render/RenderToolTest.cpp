@@ -1,3 +1,5 @@
+#include "common/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -46,13 +48,8 @@ std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
 class RenderTool : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = juce::File::createTempFile ("murmel-render");
-        dir.createDirectory();
-    }
-    void TearDown() override { dir.deleteRecursively(); }
-    juce::File dir;
+    murmel::test::TempFolder folder;
+    const juce::File& dir = folder.dir;
 };
 } // namespace
 

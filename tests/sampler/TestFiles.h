@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TempFolder.h"
 #include "sound/MurmelSampler.h"
 #include "sound/ZoneLoader.h"
 
@@ -11,15 +12,6 @@
 
 namespace murmel::test
 {
-
-/** A folder of fixture files that lives as long as the test. */
-struct TempFolder
-{
-    TempFolder() { dir.createDirectory(); }
-    ~TempFolder() { dir.deleteRecursively(); }
-    juce::File operator/ (const char* name) const { return dir.getChildFile (name); }
-    juce::File dir = juce::File::createTempFile ("murmel-zones");
-};
 
 /** Channel c holds a sine of 100 * (c + 1) Hz at level 0.5, so channels can be told apart. */
 inline juce::AudioBuffer<float> toneChannels (int channels, int frames, double rate)
