@@ -1,5 +1,5 @@
-#include "processor/SprinkleAnalysis.h"
-#include "processor/VelocityCurve.h"
+#include "processor/voice/SprinkleAnalysis.h"
+#include "processor/voice/VelocityCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
 #include "common/TestVoice.h"
-#include "processor/SprinklePass.h"
+#include "processor/ParameterIds.h"
+#include "processor/voice/SprinklePass.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ struct Page
     }
 };
 
-const char* const sprinkledIds[] { "root", "scale", "a4", "gate", "sens", "snap", "stick", "ghost" };
+const char* const sprinkledIds[] { ids::root, ids::scale, ids::a4, ids::gate, ids::sens, ids::snap, ids::stick, ids::ghost };
 
 std::vector<float> parameterValues (Processor& p)
 {
@@ -156,14 +157,14 @@ TEST_F (SprinklePassTest, aSungPhraseSetsKeyTuningAndFeelAndSaysSo)
     expectIdle();
 
     EXPECT_TRUE (text.startsWith ("Sprinkled: A minor (CADENZO ")) << text;
-    EXPECT_TRUE (text.contains ("A4 = 434.9 Hz") || text.contains ("A4 = 435.0 Hz") || text.contains ("A4 = 434.8 Hz")) << text;
+    EXPECT_TRUE (text.contains ("A4 = " + juce::String (plain (*processor, ids::a4), 1) + " Hz")) << text;
     EXPECT_TRUE (text.endsWith (" cents.")) << text;
-    EXPECT_EQ (plain (*processor, "root"), 9.0f);
-    EXPECT_EQ (plain (*processor, "scale"), 1.0f);
-    EXPECT_NEAR (plain (*processor, "a4"), flatA4, 1.0);
+    EXPECT_EQ (plain (*processor, ids::root), 9.0f);
+    EXPECT_EQ (plain (*processor, ids::scale), 1.0f);
+    EXPECT_NEAR (plain (*processor, ids::a4), flatA4, 1.0);
     // The test voice sings with a 30-cent vibrato, a note every 0.4 s.
-    EXPECT_GT (plain (*processor, "snap"), 15.0f);
-    EXPECT_EQ (plain (*processor, "ghost"), 40.0f);
+    EXPECT_GT (plain (*processor, ids::snap), 15.0f);
+    EXPECT_EQ (plain (*processor, ids::ghost), 40.0f);
 
     ASSERT_FALSE (progressSeen.empty());
     EXPECT_TRUE (std::is_sorted (progressSeen.begin(), progressSeen.end())) << "the fill only grows while listening";

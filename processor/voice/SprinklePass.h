@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SprinkleAnalysis.h"
+#include "processor/voice/SprinkleAnalysis.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "TasteSteps.h"
+#include "processor/voice/TasteSteps.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "SprinkleAnalysis.h"
+#include "processor/voice/SprinkleAnalysis.h"
 
-#include "Engine.h"
+#include "processor/voice/Engine.h"
 
 #include <algorithm>
 #include <cmath>

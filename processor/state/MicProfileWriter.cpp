@@ -1,6 +1,6 @@
-#include "MicProfileWriter.h"
+#include "processor/state/MicProfileWriter.h"
 
-#include "GuardedParse.h"
+#include "processor/state/GuardedParse.h"
 
 namespace murmel
 {

@@ -1,6 +1,7 @@
-#include "SprinklePass.h"
+#include "processor/voice/SprinklePass.h"
 
-#include "MurmelProcessor.h"
+#include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include <algorithm>
 
@@ -119,14 +120,14 @@ void applySprinkleSetup (Processor& processor, const SprinkleSetup& setup)
         if (auto* parameter = processor.apvts.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
     };
-    set ("root", setup.root);
-    set ("scale", setup.scale);
-    set ("a4", setup.a4);
-    set ("gate", setup.gate);
-    set ("sens", setup.sens);
-    set ("snap", setup.snap);
-    set ("stick", setup.stick);
-    set ("ghost", setup.ghost);
+    set (ids::root, setup.root);
+    set (ids::scale, setup.scale);
+    set (ids::a4, setup.a4);
+    set (ids::gate, setup.gate);
+    set (ids::sens, setup.sens);
+    set (ids::snap, setup.snap);
+    set (ids::stick, setup.stick);
+    set (ids::ghost, setup.ghost);
 }
 
 } // namespace murmel

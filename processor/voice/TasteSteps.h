@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MicProfile.h"
+#include "processor/state/MicProfile.h"
 
 #include <juce_core/juce_core.h>
 
