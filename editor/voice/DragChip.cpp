@@ -15,17 +15,37 @@ DragChip::DragChip()
 
 DragChip::~DragChip() = default;
 
-bool DragChip::hasFile() const
+bool DragChip::hasTake() const
 {
     return file.isNotEmpty() && juce::File (file).existsAsFile();
 }
 
+void DragChip::mouseDrag (const juce::MouseEvent&)
+{
+    if (! hasTake() || dragging)
+        return;
+
+    dragging = true;
+    juce::Component::SafePointer<DragChip> chip (this);
+    auto started = juce::DragAndDropContainer::performExternalDragDropOfFiles (
+        { file }, false, this, [chip]
+        {
+            if (chip != nullptr)
+                chip->dragging = false;
+        });
+
+    // No completion comes for a drag that never started (no pointer grab, another
+    // drag still running), so the chip would refuse every later drag.
+    if (! started)
+        dragging = false;
+}
+
 void DragChip::paint (juce::Graphics& g)
 {
-    const auto area = juce::Rectangle<float> (3.0f, 4.0f, (float) juce::jmax (getWidth() - 6, 0),
-                                              (float) juce::jmax (getHeight() - 8, 0));
-    const auto valid = hasFile();
-    if (valid)
+    auto area = juce::Rectangle<float> (3.0f, 4.0f, (float) juce::jmax (getWidth() - 6, 0),
+                                        (float) juce::jmax (getHeight() - 8, 0));
+    const auto saved = hasTake();
+    if (saved)
     {
         quento::art::candyButton (g, area, col::mint, isMouseOver(), false, col::mint.brighter (0.3f));
         g.setColour (col::ink);
@@ -33,11 +53,11 @@ void DragChip::paint (juce::Graphics& g)
     else
     {
         g.setColour (col::card2);
-        g.fillRoundedRectangle (area, area.getHeight() / 2.0f);
+        g.fillRoundedRectangle (area, area.getHeight() * 0.5f);
         g.setColour (col::muted);
     }
     g.setFont (quento::art::rounded (13.5f));
-    g.drawText (valid ? "DRAG .MID" : "no take yet", area, juce::Justification::centred, true);
+    g.drawText (saved ? "DRAG .MID" : "no take yet", area, juce::Justification::centred, true);
 }
 
 } // namespace murmel
