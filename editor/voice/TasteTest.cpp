@@ -169,14 +169,39 @@ void TasteTest::resized()
 
 void TasteTest::paint (juce::Graphics& g)
 {
+    // The editor repaints every animation tick; the darkened backdrop and the card
+    // change only with the size, so they are drawn once into a layer and reused.
+    if (! staticLayer.isValid() || staticLayer.getWidth() != getWidth() || staticLayer.getHeight() != getHeight())
+    {
+        staticLayer = juce::Image (juce::Image::ARGB, juce::jmax (getWidth(), 1), juce::jmax (getHeight(), 1), true);
+        juce::Graphics layer (staticLayer);
+        paintCard (layer);
+    }
+    g.drawImageAt (staticLayer, 0, 0);
+    paintContent (g);
+}
+
+void TasteTest::paintCard (juce::Graphics& g)
+{
     const float x0 = (float) (getWidth() - cardWidth) * 0.5f;
     const float y0 = (float) (getHeight() - cardHeight) * 0.5f;
-    const bool done = step >= allDone;
-    const auto& current = steps()[(size_t) juce::jmin (step, (int32_t) allDone - 1)];
 
     g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x99));
     cardBox (g, { x0, y0, (float) cardWidth, (float) cardHeight }, {}, col::yellow);
     candyTitle (g, "TASTE TEST", { x0 + 30.0f, y0 + 24.0f, 500.0f, 44.0f }, 34.0f);
+
+    juce::Path ring;
+    ring.addEllipse (x0 + 470.0f - 40.0f, y0 + 250.0f - 40.0f, 80.0f, 80.0f);
+    g.setColour (col::card2);
+    g.strokePath (ring, juce::PathStrokeType (10.0f));
+}
+
+void TasteTest::paintContent (juce::Graphics& g)
+{
+    const float x0 = (float) (getWidth() - cardWidth) * 0.5f;
+    const float y0 = (float) (getHeight() - cardHeight) * 0.5f;
+    const bool done = step >= allDone;
+    const auto& current = steps()[(size_t) juce::jmin (step, (int32_t) allDone - 1)];
 
     g.setColour (col::muted);
     g.setFont (quento::art::gothic (13.0f));
@@ -194,18 +219,14 @@ void TasteTest::paint (juce::Graphics& g)
                       juce::Rectangle<float> (x0 + 30.0f, y0 + 150.0f, 500.0f, 60.0f).toNearestInt(),
                       juce::Justification::topLeft, 3);
 
-    const juce::Point<float> centre { x0 + 470.0f, y0 + 250.0f };
-    const juce::PathStrokeType ringStroke (10.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    juce::Path ring;
-    ring.addEllipse (centre.x - 40.0f, centre.y - 40.0f, 80.0f, 80.0f);
-    g.setColour (col::card2);
-    g.strokePath (ring, juce::PathStrokeType (10.0f));
+    // The fill of the ring, from 12 o'clock clockwise.
     if (progress > 0.0f)
     {
         juce::Path arc;
-        arc.addCentredArc (centre.x, centre.y, 40.0f, 40.0f, 0.0f, 0.0f, progress * juce::MathConstants<float>::twoPi, true);
+        arc.addCentredArc (x0 + 470.0f, y0 + 250.0f, 40.0f, 40.0f, 0.0f, 0.0f,
+                           progress * juce::MathConstants<float>::twoPi, true);
         g.setColour (col::pink);
-        g.strokePath (arc, ringStroke);
+        g.strokePath (arc, juce::PathStrokeType (10.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     g.setColour (col::text);

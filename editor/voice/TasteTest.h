@@ -54,6 +54,10 @@ private:
     void finishCapture();
     void advance();
     void setParameter (const char* id, float value);
+    void paintCard (juce::Graphics&);
+    void paintContent (juce::Graphics&);
+
+    juce::Image staticLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TasteTest)
 };
