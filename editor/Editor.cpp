@@ -207,6 +207,7 @@ Editor::Editor (Processor& p)
     nextButton.setTooltip ("Next preset");
     prevButton.onClick = [this] { stepProgram (numPrograms - 1); };
     nextButton.onClick = [this] { stepProgram (1); };
+    voiceTab.tasteTestButton.onClick = [this] { openTaste(); };
 
     tabs[0]->setToggleState (true, juce::dontSendNotification);
     showPage (0);

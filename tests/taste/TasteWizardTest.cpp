@@ -338,7 +338,19 @@ TEST_F (TasteWizard, aRefusedWriteKeepsTheWizardOpenAndChangesNothing)
 TEST_F (TasteWizard, theEditorOpensItOverEverythingAndClosesItOnSave)
 {
     Editor editor (*processor);
-    editor.openTaste();
+    juce::TextButton* tasteButton = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == "TASTE TEST")
+                tasteButton = b;
+            find (*child);
+        }
+    };
+    find (editor);
+    ASSERT_NE (tasteButton, nullptr);
+    click (*tasteButton);
     auto* first = dynamic_cast<TasteTest*> (editor.getOverlay());
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->getBounds(), editor.getLocalBounds());
