@@ -136,7 +136,9 @@ public:
     std::atomic<bool> skipMicApply { false };
     std::array<std::atomic<float>, numCalibrationValues> calibration;
 
-    std::array<float, inputRingSize> inputRing {};
+    // Single atomics: the Voice page's scope reads the ring while the audio thread
+    // writes it; an overwritten sample only disturbs the picture.
+    std::array<std::atomic<float>, inputRingSize> inputRing {};
     std::atomic<int32_t> inputRingWrite { 0 };
 
     std::atomic<bool> takeRecording { false };

@@ -37,12 +37,15 @@ void click (juce::Button& button)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         return;
     }
+    // SAVE and CLOSE may delete the wizard, and the button with it, while the loop runs.
+    juce::Component::SafePointer<juce::Button> alive (&button);
     bool clicked = false;
     const auto before = button.onClick;
-    button.onClick = [&] { clicked = true; if (before) before(); };
+    button.onClick = [&clicked, before] { clicked = true; if (before) before(); };
     button.triggerClick();
     pumpUntil ([&] { return clicked; });
-    button.onClick = before;
+    if (alive != nullptr)
+        alive->onClick = before;
 }
 
 float plain (Processor& p, const char* id)
