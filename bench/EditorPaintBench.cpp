@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
-#include "editor/DrawingHelpers.h"
+#include "editor/look/Palettes.h"
+#include "editor/look/DrawingHelpers.h"
 #include "processor/MurmelProcessor.h"
 
 #include <benchmark/benchmark.h>

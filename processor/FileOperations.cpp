@@ -1,12 +1,12 @@
 // The processor's file operations for the pages: instrument packs, WAV files
 // and kept Station sounds. All run on the message thread.
 
-#include "MurmelFolder.h"
-#include "MurmelProcessor.h"
+#include "processor/state/MurmelFolder.h"
+#include "processor/MurmelProcessor.h"
 
-#include "sound/InstrumentPack.h"
-#include "sound/StationSound.h"
-#include "sound/WavWriter.h"
+#include "sound/files/InstrumentPack.h"
+#include "sound/files/StationSound.h"
+#include "sound/files/WavWriter.h"
 
 namespace murmel
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ControllerMap.h"
-#include "Engine.h"
-#include "MidiEvent.h"
-#include "PortOutput.h"
+#include "processor/state/ControllerMap.h"
+#include "processor/voice/Engine.h"
+#include "processor/MidiEvent.h"
+#include "processor/port/PortOutput.h"
 #include "cadenzo/KeyDetector.h"
-#include "sound/CandySynth.h"
-#include "sound/FxRack.h"
-#include "sound/MurmelSampler.h"
-#include "sound/SampleZone.h"
-#include "sound/StationAudio.h"
+#include "sound/synth/CandySynth.h"
+#include "sound/fx/FxRack.h"
+#include "sound/sampler/MurmelSampler.h"
+#include "sound/sampler/SampleZone.h"
+#include "sound/station/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "sound/ZoneAudio.h"
+#include "sound/sampler/ZoneAudio.h"
 
 #include <gtest/gtest.h>
 
