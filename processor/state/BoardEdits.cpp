@@ -33,7 +33,7 @@ bool isOnBoard (const juce::ValueTree& item, const juce::ValueTree& board)
 }
 
 bool applyBoardMenuResult (juce::ValueTree board, juce::ValueTree item, int result,
-                           const juce::StringArray& parameterIds, const juce::Colour (&colours)[boardMenu::numColours])
+                           const juce::StringArray& parameterIds, const std::array<juce::Colour, boardMenu::numColours>& colours)
 {
     if (result <= 0 || ! isOnBoard (item, board))
         return false;
@@ -46,7 +46,7 @@ bool applyBoardMenuResult (juce::ValueTree board, juce::ValueTree item, int resu
 
     if (result >= boardMenu::firstColour && result < boardMenu::firstColour + boardMenu::numColours)
     {
-        item.setProperty ("colour", boardColourText (colours[result - boardMenu::firstColour]), nullptr);
+        item.setProperty ("colour", boardColourText (colours[(size_t) (result - boardMenu::firstColour)]), nullptr);
         return true;
     }
 

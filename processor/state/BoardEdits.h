@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 namespace murmel
 {
 
@@ -32,6 +34,6 @@ constexpr int remove = 2000;
     is still on the board: 1.. for the parameterIds in order, the colour results for
     the colours in order, remove. Returns whether the board changed. */
 bool applyBoardMenuResult (juce::ValueTree board, juce::ValueTree item, int result,
-                           const juce::StringArray& parameterIds, const juce::Colour (&colours)[boardMenu::numColours]);
+                           const juce::StringArray& parameterIds, const std::array<juce::Colour, boardMenu::numColours>& colours);
 
 } // namespace murmel

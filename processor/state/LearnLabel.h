@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ControllerMap.h"
+#include "processor/state/ControllerMap.h"
 
 namespace murmel
 {

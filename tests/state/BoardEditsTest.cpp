@@ -9,7 +9,7 @@ using namespace murmel;
 
 namespace
 {
-const juce::Colour colours[boardMenu::numColours] { juce::Colour (0xFFFFA6C9), juce::Colour (0xFFFFE58A),
+const std::array<juce::Colour, boardMenu::numColours> colours { juce::Colour (0xFFFFA6C9), juce::Colour (0xFFFFE58A),
                                                     juce::Colour (0xFFA9B4FF), juce::Colour (0xFF9EF0C9) };
 
 /** A board of three knobs, the middle one the item the menu was opened for. */
