@@ -1,3 +1,4 @@
+#include "editor/Editor.h"
 #include "editor/board/BoardTab.h"
 #include "editor/controls/Fader.h"
 #include "editor/controls/Knob.h"
@@ -495,4 +496,36 @@ TEST_F (BoardPage, PaintsTheModeOnTheCard)
     auto frame = arrange.getPixelAt (item (0).getX() + 1, item (0).getY() + 40);
     EXPECT_GT (frame.getRed(), 150);
     EXPECT_GT (frame.getGreen(), 130);
+}
+
+TEST (BoardTabInEditor, EveryClickOnBoardRebuildsThePage)
+{
+    Processor processor;
+    Editor editor (processor);
+    editor.stopTimer();
+    BoardTab* board = nullptr;
+    juce::TextButton* boardButton = nullptr;
+    for (auto* child : editor.getChildren())
+    {
+        if (auto* page = dynamic_cast<BoardTab*> (child))
+            board = page;
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "BOARD")
+            boardButton = button;
+    }
+    ASSERT_NE (board, nullptr);
+    ASSERT_NE (boardButton, nullptr);
+
+    for (int remaining : { 11, 10 })
+    {
+        processor.board().removeChild (0, nullptr);
+        bool clicked = false;
+        auto action = boardButton->onClick;
+        boardButton->onClick = [&] { action(); clicked = true; };
+        boardButton->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return clicked; }));
+        boardButton->onClick = action;
+
+        EXPECT_TRUE (board->isVisible());
+        EXPECT_EQ (board->items.size(), remaining);
+    }
 }
