@@ -4,6 +4,7 @@
 #include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "editor/look/ReduceMotion.h"
+#include "editor/voice/TasteTest.h"
 #include "processor/MurmelProcessor.h"
 #include "quento/EmbeddedImage.h"
 #include "quento/QuentoArt.h"
@@ -237,6 +238,13 @@ void Editor::stepProgram (int step)
 {
     processor.setCurrentProgram ((processor.getCurrentProgram() + step) % numPrograms);
     repaint();
+}
+
+void Editor::openTaste()
+{
+    auto taste = std::make_unique<TasteTest> (processor);
+    taste->onClose = [this] { closeOverlay(); };
+    showOverlay (std::move (taste));
 }
 
 void Editor::showOverlay (std::unique_ptr<juce::Component> component)
