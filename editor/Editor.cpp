@@ -230,9 +230,15 @@ std::array<Page*, numTabs> Editor::pages()
 
 void Editor::showPage (int index)
 {
+    // The board page rebuilds itself whenever it becomes visible; a click on BOARD
+    // while it is already shown rebuilds it here.
+    const bool boardWasShown = boardTab.isVisible();
     const auto all = pages();
     for (size_t i = 0; i < all.size(); ++i)
         all[i]->setVisible ((int) i == index);
+
+    if (index == 3 && boardWasShown)
+        boardTab.rebuild();
 }
 
 void Editor::stepProgram (int step)
