@@ -4,6 +4,7 @@
 #include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "editor/look/ReduceMotion.h"
+#include "editor/voice/TasteTest.h"
 #include "processor/MurmelProcessor.h"
 #include "quento/EmbeddedImage.h"
 #include "quento/QuentoArt.h"
@@ -84,15 +85,28 @@ std::array<Page*, numTabs> Editor::pages()
 
 void Editor::showPage (int index)
 {
+    // The board page rebuilds itself whenever it becomes visible; a click on BOARD
+    // while it is already shown rebuilds it here.
+    const bool boardWasShown = boardTab.isVisible();
     const auto all = pages();
     for (size_t i = 0; i < all.size(); ++i)
         all[i]->setVisible ((int) i == index);
+
+    if (index == 3 && boardWasShown)
+        boardTab.rebuild();
 }
 
 void Editor::stepProgram (int step)
 {
     processor.setCurrentProgram ((processor.getCurrentProgram() + step) % numPrograms);
     repaint();
+}
+
+void Editor::openTaste()
+{
+    auto taste = std::make_unique<TasteTest> (processor);
+    taste->onClose = [this] { closeOverlay(); };
+    showOverlay (std::move (taste));
 }
 
 void Editor::showOverlay (std::unique_ptr<juce::Component> component)

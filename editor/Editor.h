@@ -36,6 +36,9 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** Opens a fresh Taste Test over the whole editor; it closes itself through closeOverlay. */
+    void openTaste();
+
     /** Puts a component over the whole editor, replacing one already there. */
     void showOverlay (std::unique_ptr<juce::Component> component);
 
