@@ -204,6 +204,12 @@ struct Engine
     bool pitchSample (double y) noexcept;
     void analysisHop (int32_t sampleOffset, EventList& out) noexcept;
     void pitchHop() noexcept;
+    /** How closely the analysis frame matches itself one lag later, as the correlation
+        of the two stretches compared, normalised by both their energies: unlike the
+        difference function it stays 1 for a voice that swells or fades. */
+    double periodicMatch (int32_t lag, int32_t window, double energy) const noexcept;
+    /** The match at its peak around the lag, by a parabola through the lags beside it. */
+    double periodicMatchPeak (int32_t lag, int32_t window, double energy) const noexcept;
     void unvoicedHop (float hopClarity) noexcept;
     void preparePitchDetector();
 
