@@ -73,7 +73,7 @@ struct Engine
     int32_t lowCutDesignedHz = -1;            // integer frequency the low cut was designed for
     double slowEnv = 0.0, fastEnv = 0.0, backgroundEnv = 0.0;
     double slowAttack = 0.0, slowRelease = 0.0, fastAttack = 0.0, fastRelease = 0.0;
-    double backgroundRise = 0.0, backgroundFall = 0.0;
+    double backgroundRise = 0.0;              // the background falls with the fast envelope at once
     int32_t refractory = 0;                   // samples left in which no onset may start
     bool onsetFlag = false;                   // an onset happened since the last hop
     bool beatbox = false;                     // beatbox mode for this chunk (off during a vowel capture)
