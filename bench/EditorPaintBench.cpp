@@ -1,5 +1,7 @@
 #include "editor/Editor.h"
-#include "editor/DrawingHelpers.h"
+#include "editor/Tabs.h"
+#include "editor/look/Palettes.h"
+#include "editor/look/DrawingHelpers.h"
 #include "processor/MurmelProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -17,12 +19,37 @@ void reportFrames (benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
 }
 
+/** The share of the 83 ms animation tick that one frame takes: 1 means the frames
+    alone would keep a whole core busy. */
+void reportTickShare (benchmark::State& state)
+{
+    state.counters["ofTick"] = benchmark::Counter ((double) state.iterations() * 0.083,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/** A full animation frame with the tab given by the argument shown (0 VOICE ... 4 STATION). */
 void editorFrame (benchmark::State& state)
 {
     murmel::Processor processor;
     murmel::Editor editor (processor);
     editor.stopTimer();
+
+    const auto tab = (int) state.range (0);
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
+            {
+                button->setToggleState (true, juce::dontSendNotification);
+                button->onClick();
+            }
+    state.SetLabel (murmel::tabSpecs()[(size_t) tab].name);
+
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    {
+        // The first paint builds what the editor caches; a window pays for it once.
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true);
+    }
 
     for (auto _ : state)
     {
@@ -31,8 +58,9 @@ void editorFrame (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
     reportFrames (state);
+    reportTickShare (state);
 }
-BENCHMARK (editorFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorFrame)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
 
 void boardGeneration (benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 #include "RealtimeCounter.h"
-#include "sound/FxRack.h"
-#include "sound/StationAudio.h"
+#include "sound/fx/FxRack.h"
+#include "sound/station/StationAudio.h"
 
 #include <benchmark/benchmark.h>
 

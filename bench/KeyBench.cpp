@@ -6,7 +6,7 @@
 #include "RealtimeCounter.h"
 #include "common/HarmonicScanReference.h"
 #include "cadenzo/KeyDetector.h"
-#include "processor/Engine.h"
+#include "processor/voice/Engine.h"
 
 #include <benchmark/benchmark.h>
 

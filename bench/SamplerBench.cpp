@@ -1,7 +1,7 @@
 #include "RealtimeCounter.h"
-#include "sound/LfoShape.h"
-#include "sound/MurmelSampler.h"
-#include "sound/ZoneFitting.h"
+#include "sound/sampler/LfoShape.h"
+#include "sound/sampler/MurmelSampler.h"
+#include "sound/sampler/ZoneFitting.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Twelve held voices of the heaviest preset and of the piano engine, measured
 // as seconds of audio rendered per second of CPU time (xRealtime > 1 keeps up).
 
-#include "sound/CandySynth.h"
+#include "sound/synth/CandySynth.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

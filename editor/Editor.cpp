@@ -1,8 +1,10 @@
-#include "Editor.h"
+#include "editor/Editor.h"
 
-#include "CandyLook.h"
-#include "DrawingHelpers.h"
-#include "ReduceMotion.h"
+#include "editor/look/CandyLook.h"
+#include "editor/look/DrawingHelpers.h"
+#include "editor/look/Palettes.h"
+#include "editor/look/ReduceMotion.h"
+#include "editor/voice/TasteTest.h"
 #include "processor/MurmelProcessor.h"
 #include "quento/EmbeddedImage.h"
 #include "quento/QuentoArt.h"
@@ -183,18 +185,18 @@ Editor::Editor (Processor& p)
 {
     setLookAndFeel (&look());
 
-    const char* const names[] { "VOICE", "SAMPLER", "FX", "BOARD", "STATION" };
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < numTabs; ++i)
     {
-        auto* tab = tabs.add (std::make_unique<juce::TextButton> (names[i]));
-        tab->setColour (juce::TextButton::buttonColourId, i < 4 ? candies[(size_t) i] : col::hot);
+        const auto& spec = tabSpecs()[(size_t) i];
+        auto* tab = tabs.add (std::make_unique<juce::TextButton> (spec.name));
+        tab->setColour (juce::TextButton::buttonColourId, spec.accent);
         tab->setClickingTogglesState (true);
         tab->setRadioGroupId (tabRadioGroup, juce::dontSendNotification);
         tab->onClick = [this, i] { showPage (i); };
         addAndMakeVisible (tab);
     }
 
-    for (auto* page : { &voiceTab, &samplerTab, &fxTab, &boardTab, &stationTab })
+    for (auto* page : pages())
         addChildComponent (page);
     addAndMakeVisible (prevButton);
     addAndMakeVisible (nextButton);
@@ -220,17 +222,35 @@ Editor::~Editor()
     setLookAndFeel (nullptr);
 }
 
+std::array<Page*, numTabs> Editor::pages()
+{
+    return { &voiceTab, &samplerTab, &fxTab, &boardTab, &stationTab };
+}
+
 void Editor::showPage (int index)
 {
-    juce::Component* pages[] { &voiceTab, &samplerTab, &fxTab, &boardTab, &stationTab };
-    for (int i = 0; i < 5; ++i)
-        pages[i]->setVisible (i == index);
+    // The board page rebuilds itself whenever it becomes visible; a click on BOARD
+    // while it is already shown rebuilds it here.
+    const bool boardWasShown = boardTab.isVisible();
+    const auto all = pages();
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->setVisible ((int) i == index);
+
+    if (index == 3 && boardWasShown)
+        boardTab.rebuild();
 }
 
 void Editor::stepProgram (int step)
 {
     processor.setCurrentProgram ((processor.getCurrentProgram() + step) % numPrograms);
     repaint();
+}
+
+void Editor::openTaste()
+{
+    auto taste = std::make_unique<TasteTest> (processor);
+    taste->onClose = [this] { closeOverlay(); };
+    showOverlay (std::move (taste));
 }
 
 void Editor::showOverlay (std::unique_ptr<juce::Component> component)
@@ -271,7 +291,7 @@ void Editor::resized()
     nameArea = { 430, 52, 190, 22 };
     nextButton.setBounds (622, 52, 28, 22);
 
-    for (auto* page : { &voiceTab, &samplerTab, &fxTab, &boardTab, &stationTab })
+    for (auto* page : pages())
         page->setBounds (0, headerHeight, getWidth(), getHeight() - headerHeight);
 
     if (overlay != nullptr)
@@ -281,6 +301,11 @@ void Editor::resized()
 void Editor::timerCallback()
 {
     phase += 1.0f / 12.0f;
+
+    for (auto* page : pages())
+        if (page->isVisible())
+            page->tick();
+
     repaint();
 }
 

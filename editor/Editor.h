@@ -1,11 +1,16 @@
 #pragma once
 
-#include "EmptyPage.h"
-#include "Palettes.h"
+#include "editor/board/BoardTab.h"
+#include "editor/fx/FxTab.h"
+#include "editor/sampler/SamplerTab.h"
+#include "editor/station/StationTab.h"
+#include "editor/voice/VoiceTab.h"
+#include "editor/Tabs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -28,6 +33,9 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** Opens a fresh Taste Test over the whole editor; it closes itself through closeOverlay. */
+    void openTaste();
+
     /** Puts a component over the whole editor, replacing one already there. */
     void showOverlay (std::unique_ptr<juce::Component> component);
 
@@ -49,17 +57,18 @@ public:
     static Pcb generateBoard (int width, int height);
 
 private:
+    std::array<Page*, numTabs> pages();
     void showPage (int index);
     void stepProgram (int step);
     void paintGlowTraces (juce::Graphics&);
     void paintHeader (juce::Graphics&);
 
     Processor& processor;
-    EmptyPage voiceTab { "VOICE", candies[0] };
-    EmptyPage samplerTab { "SAMPLER", candies[1] };
-    EmptyPage fxTab { "FX", candies[2] };
-    EmptyPage boardTab { "BOARD", candies[3] };
-    EmptyPage stationTab { "STATION", col::hot };
+    VoiceTab voiceTab { processor };
+    SamplerTab samplerTab { processor };
+    FxTab fxTab { processor };
+    BoardTab boardTab { processor };
+    StationTab stationTab { processor };
     juce::OwnedArray<juce::TextButton> tabs;
     juce::TextButton prevButton { "<" };
     juce::TextButton nextButton { ">" };

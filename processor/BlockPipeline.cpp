@@ -1,6 +1,6 @@
-#include "MurmelProcessor.h"
+#include "processor/MurmelProcessor.h"
 
-#include "RawParameters.h"
+#include "processor/RawParameters.h"
 
 #include <cmath>
 

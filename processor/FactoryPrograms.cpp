@@ -1,6 +1,6 @@
-#include "FactoryPrograms.h"
+#include "processor/FactoryPrograms.h"
 
-#include "MurmelProcessor.h"
+#include "processor/MurmelProcessor.h"
 
 namespace murmel
 {

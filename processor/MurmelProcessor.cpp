@@ -1,10 +1,10 @@
-#include "MurmelProcessor.h"
+#include "processor/MurmelProcessor.h"
 
 #include "editor/Editor.h"
-#include "ParameterLayout.h"
-#include "PortThread.h"
-#include "RawParameters.h"
-#include "sound/ZoneLoader.h"
+#include "processor/ParameterLayout.h"
+#include "processor/port/PortThread.h"
+#include "processor/RawParameters.h"
+#include "sound/sampler/ZoneLoader.h"
 
 
 namespace murmel

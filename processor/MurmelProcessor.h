@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ControllerMap.h"
-#include "Engine.h"
-#include "MidiEvent.h"
-#include "PortOutput.h"
+#include "processor/state/ControllerMap.h"
+#include "processor/voice/Engine.h"
+#include "processor/MidiEvent.h"
+#include "processor/port/PortOutput.h"
 #include "cadenzo/KeyDetector.h"
-#include "sound/CandySynth.h"
-#include "sound/FxRack.h"
-#include "sound/MurmelSampler.h"
-#include "sound/SampleZone.h"
-#include "sound/StationAudio.h"
+#include "sound/synth/CandySynth.h"
+#include "sound/fx/FxRack.h"
+#include "sound/sampler/MurmelSampler.h"
+#include "sound/sampler/SampleZone.h"
+#include "sound/station/StationAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -78,6 +78,11 @@ public:
         "<name>.murmel" inside folder; on success lastPackName holds the pack name.
         The result's message is the text the page shows. Message thread. */
     juce::Result exportPack (const juce::File& folder, const juce::String& name);
+    /** Opens the instrument pack in folder: its parameters (not the five of the
+        microphone and computer), effect order, board and name, and then its zones
+        that lie inside the folder, through setZones. Fails with the text the page
+        shows when the folder holds no pack; then nothing changes. Message thread. */
+    juce::Result openPack (const juce::File& folder);
     /** Writes the buffer as a 24-bit WAV file. Message thread. */
     juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
     /** Keeps a made sound under "Station Sounds" in the application folder and maps

@@ -1,11 +1,11 @@
-#include "ParameterLayout.h"
+#include "processor/ParameterLayout.h"
 
-#include "MicProfile.h"
-#include "NoteNames.h"
-#include "Resonance.h"
-#include "Scales.h"
-#include "sound/FxModule.h"
-#include "sound/PresetBank.h"
+#include "processor/state/MicProfile.h"
+#include "processor/voice/NoteNames.h"
+#include "processor/voice/Resonance.h"
+#include "processor/voice/Scales.h"
+#include "sound/fx/FxModule.h"
+#include "sound/synth/PresetBank.h"
 
 namespace murmel
 {

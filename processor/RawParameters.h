@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MurmelProcessor.h"
+#include "processor/MurmelProcessor.h"
 
 #include <array>
 #include <atomic>

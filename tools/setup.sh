@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source libgtest-dev libbenchmark-dev libjack-jackd2-dev
     xvfb xdotool x11-utils imagemagick jackd2
-    sox libsox-fmt-all flac vorbis-tools
+    sox libsox-fmt-all flac vorbis-tools midicsv
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #include "ArtTestSupport.h"
 
 #include "assets/MurmelAsset.h"
-#include "editor/CandyLook.h"
-#include "editor/Palettes.h"
+#include "editor/look/CandyLook.h"
+#include "editor/look/Palettes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ArtTestSupport.h"
 
-#include "editor/DrawingHelpers.h"
-#include "editor/Palettes.h"
+#include "editor/look/DrawingHelpers.h"
+#include "editor/look/Palettes.h"
 #include "quento/QuentoArt.h"
 
 #include <gtest/gtest.h>

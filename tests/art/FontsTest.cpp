@@ -1,4 +1,4 @@
-#include "editor/CandyLook.h"
+#include "editor/look/CandyLook.h"
 #include "quento/EmbeddedFonts.h"
 #include "quento/QuentoArt.h"
 

@@ -1,4 +1,4 @@
-#include "editor/NoteName.h"
+#include "editor/look/NoteName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "editor/Editor.h"
+#include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 
 #include "art/ArtTestSupport.h"

@@ -1,6 +1,6 @@
 #include "common/ProcessorFixture.h"
-#include "sound/InstrumentPack.h"
-#include "sound/WavWriter.h"
+#include "sound/files/InstrumentPack.h"
+#include "sound/files/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "common/ProcessorFixture.h"
-#include "processor/MurmelFolder.h"
+#include "processor/state/MurmelFolder.h"
 
 #include <gtest/gtest.h>
 

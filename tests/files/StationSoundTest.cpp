@@ -1,4 +1,4 @@
-#include "sound/StationSound.h"
+#include "sound/files/StationSound.h"
 
 #include <gtest/gtest.h>
 

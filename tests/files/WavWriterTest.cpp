@@ -1,4 +1,4 @@
-#include "sound/WavWriter.h"
+#include "sound/files/WavWriter.h"
 
 #include <gtest/gtest.h>
 

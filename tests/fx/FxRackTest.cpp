@@ -1,4 +1,4 @@
-#include "sound/FxRack.h"
+#include "sound/fx/FxRack.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,4 +1,4 @@
-#include "sound/TapeSim.h"
+#include "sound/fx/TapeSim.h"
 
 #include <gtest/gtest.h>
 

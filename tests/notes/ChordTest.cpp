@@ -1,5 +1,5 @@
-#include "processor/Chords.h"
-#include "processor/Scales.h"
+#include "processor/voice/Chords.h"
+#include "processor/voice/Scales.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/Engine.h"
+#include "processor/voice/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "NoteEngineFixture.h"
-#include "processor/Resonance.h"
+#include "processor/voice/Resonance.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "NoteEngineFixture.h"
-#include "processor/PitchBend.h"
+#include "processor/voice/PitchBend.h"
 
 using namespace murmel;
 using murmel::test::NoteEngineFixture;

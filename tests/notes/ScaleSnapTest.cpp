@@ -1,6 +1,6 @@
-#include "processor/NoteDecision.h"
-#include "processor/Scales.h"
-#include "processor/VelocityCurve.h"
+#include "processor/voice/NoteDecision.h"
+#include "processor/voice/Scales.h"
+#include "processor/voice/VelocityCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
-#include "processor/PortThread.h"
+#include "processor/port/PortThread.h"
 
 #include <gtest/gtest.h>
 

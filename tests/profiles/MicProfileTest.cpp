@@ -1,6 +1,6 @@
 #include "common/ProcessorFixture.h"
-#include "processor/MicProfile.h"
-#include "processor/MurmelFolder.h"
+#include "processor/state/MicProfile.h"
+#include "processor/state/MurmelFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 
 #include "common/AllocationGuard.h"
-#include "sound/LfoShape.h"
+#include "sound/sampler/LfoShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sound/SampleZone.h"
+#include "sound/sampler/SampleZone.h"
 
 #include <gtest/gtest.h>
 

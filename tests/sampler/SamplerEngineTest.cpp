@@ -1,6 +1,6 @@
 #include "SamplerRig.h"
 
-#include "sound/LfoShape.h"
+#include "sound/sampler/LfoShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sound/MurmelSampler.h"
-#include "sound/ZoneFitting.h"
-#include "sound/ZoneVoice.h"
+#include "sound/sampler/MurmelSampler.h"
+#include "sound/sampler/ZoneFitting.h"
+#include "sound/sampler/ZoneVoice.h"
 
 #include <cmath>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/TempFolder.h"
-#include "sound/MurmelSampler.h"
-#include "sound/ZoneLoader.h"
+#include "sound/sampler/MurmelSampler.h"
+#include "sound/sampler/ZoneLoader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

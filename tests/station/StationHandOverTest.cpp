@@ -1,7 +1,7 @@
 // The Station's buffers change owner between the page (this thread) and an audio
 // thread that keeps running chunks: the one-shot sound through soundState, a deck's
 // tape through its state and command.
-#include "sound/StationAudio.h"
+#include "sound/station/StationAudio.h"
 
 #include <gtest/gtest.h>
 

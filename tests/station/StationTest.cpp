@@ -1,4 +1,4 @@
-#include "sound/StationAudio.h"
+#include "sound/station/StationAudio.h"
 
 #include "common/AllocationGuard.h"
 

@@ -1,4 +1,4 @@
-#include "sound/PresetBank.h"
+#include "sound/synth/PresetBank.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/CandySynth.h"
+#include "sound/synth/CandySynth.h"
 
 #include <gtest/gtest.h>
 

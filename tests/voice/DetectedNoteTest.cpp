@@ -1,4 +1,4 @@
-#include "processor/Engine.h"
+#include "processor/voice/Engine.h"
 
 #include <gtest/gtest.h>
 

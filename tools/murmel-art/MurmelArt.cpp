@@ -4,7 +4,7 @@
 
 #include "ArtDrawings.h"
 
-#include "editor/Palettes.h"
+#include "editor/look/Palettes.h"
 
 #include <juce_events/juce_events.h>
 

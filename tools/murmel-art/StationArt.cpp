@@ -1,7 +1,7 @@
 #include "ArtKit.h"
 #include "ArtDrawings.h"
 
-#include "editor/Palettes.h"
+#include "editor/look/Palettes.h"
 
 #include <cmath>
 

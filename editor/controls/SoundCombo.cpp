@@ -1,0 +1,36 @@
+#include "editor/controls/SoundCombo.h"
+
+#include "sound/synth/PresetBank.h"
+
+namespace murmel
+{
+
+SoundCombo::SoundCombo (juce::AudioProcessorValueTreeState& tree)
+    : juce::ComboBox (juce::String())
+{
+    const auto& bank = presets();
+    const auto& names = patchNames();
+    juce::String lastHeading;
+
+    for (int i = 0; i < numPatches; ++i)
+    {
+        const juce::String category = (size_t) i < bank.size() ? bank[(size_t) i].category : "";
+        if (category.isNotEmpty() && category != lastHeading)
+        {
+            addSectionHeading (category);
+            lastHeading = category;
+        }
+        addItem ((size_t) i < names.size() ? juce::String (names[(size_t) i]) : juce::String(), i + 1);
+    }
+
+    setTitle ("Built-in sound");
+    setTooltip ("Built-in sounds: " + juce::String (numPatches - 1) + " starter sounds");
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, "synth", *this);
+}
+
+SoundCombo::~SoundCombo()
+{
+    attachment = nullptr;
+}
+
+} // namespace murmel

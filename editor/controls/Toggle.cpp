@@ -1,0 +1,22 @@
+#include "editor/controls/Toggle.h"
+
+namespace murmel
+{
+
+Toggle::Toggle (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
+                const juce::String& caption, juce::Colour colour)
+    : juce::TextButton (caption)
+{
+    setButtonText (caption);
+    setClickingTogglesState (true);
+    setColour (juce::TextButton::buttonColourId, colour);
+    setTitle (caption);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
+}
+
+Toggle::~Toggle()
+{
+    attachment = nullptr;
+}
+
+} // namespace murmel

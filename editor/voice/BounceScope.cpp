@@ -1,0 +1,43 @@
+#include "editor/voice/BounceScope.h"
+
+#include "editor/look/Palettes.h"
+
+namespace murmel
+{
+
+BounceScope::BounceScope() : juce::AudioVisualiserComponent (1)
+{
+    setBufferSize (512);
+    setSamplesPerBlock (64);
+    setRepaintRate (30);
+    setColours (col::bg, col::pink);
+}
+
+BounceScope::~BounceScope() = default;
+
+void BounceScope::paintChannel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Range<float>* levels,
+                                int numLevels, int nextLevel)
+{
+    if (numLevels <= 0)
+        return;
+
+    const auto mid = area.getY() + area.getHeight() / 2.0f, half = area.getHeight() / 2.0f;
+    const auto step = area.getWidth() / (numLevels < 3 ? 1.0f : (float) (numLevels - 1));
+    auto yOf = [&] (float v) { return mid - juce::jlimit (-1.0f, 1.0f, 2.5f * v) * half; };
+    auto level = [&] (int i) { return levels[(nextLevel + i) % numLevels]; };
+
+    juce::Path band;
+    band.startNewSubPath (area.getX(), yOf (level (0).getEnd()));
+    for (int i = 1; i < numLevels; ++i)
+        band.lineTo (area.getX() + (float) i * step, yOf (level (i).getEnd()));
+    for (int i = numLevels - 1; i >= 0; --i)
+        band.lineTo (area.getX() + (float) i * step, yOf (level (i).getStart()));
+    band.closeSubPath();
+
+    g.setColour (col::pink.withAlpha ((juce::uint8) 0x40));
+    g.strokePath (band, juce::PathStrokeType (6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setGradientFill (juce::ColourGradient (col::pink, area.getX(), mid, col::yellow, area.getRight(), mid, false));
+    g.fillPath (band);
+}
+
+} // namespace murmel

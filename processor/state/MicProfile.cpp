@@ -1,0 +1,91 @@
+#include "processor/state/MicProfile.h"
+#include "processor/state/GuardedParse.h"
+#include "processor/state/MurmelFolder.h"
+
+namespace murmel
+{
+
+namespace
+{
+// Deeper nesting than any profile file has would only let a damaged or hostile
+// file exhaust the stack of the recursive JSON parser.
+constexpr int maxJsonDepth = 32;
+
+juce::var readProfileFile()
+{
+    const auto text = micProfileFile().loadFileAsString();
+    if (text.isEmpty())
+        return {};
+    return parseGuardedJson (text, maxJsonDepth);
+}
+} // namespace
+
+const juce::StringArray& micProfileNames()
+{
+    static const juce::StringArray names { "Generic", "M-Audio AIR series", "Focusrite Scarlett", "My Taste Test" };
+    return names;
+}
+
+MicProfile defaultMicProfile (int32_t slot)
+{
+    MicProfile profile;
+    if (slot == 1 || slot == 2)
+    {
+        profile.gate = -50.0f;
+        profile.hp = 90.0f;
+        profile.input = 1;
+    }
+    return profile;
+}
+
+juce::File micProfileFile()
+{
+    return murmelFolder().getChildFile ("mic-profiles.json");
+}
+
+MicProfile loadMicProfile (int32_t slot)
+{
+    auto profile = defaultMicProfile (slot);
+
+    const auto root = readProfileFile();
+    auto* slots = root.getDynamicObject();
+    if (slots == nullptr)
+        return profile;
+
+    const auto entry = slots->getProperty (juce::Identifier (juce::String (slot)));
+    auto* fields = entry.getDynamicObject();
+    if (fields == nullptr)
+        return profile;
+
+    // A key missing from a saved profile reads as 0, as the framework converts it.
+    profile.gate = (float) (double) fields->getProperty ("gate");
+    profile.hp = (float) (double) fields->getProperty ("hp");
+    profile.input = (int32_t) (int) fields->getProperty ("input");
+    varToFloats (fields->getProperty ("f1"), profile.f1.data(), (int) profile.f1.size());
+    varToFloats (fields->getProperty ("f2"), profile.f2.data(), (int) profile.f2.size());
+    varToFloats (fields->getProperty ("low"), profile.low.data(), (int) profile.low.size());
+    varToFloats (fields->getProperty ("high"), profile.high.data(), (int) profile.high.size());
+    profile.calibrated = (bool) fields->getProperty ("calibrated");
+    profile.when = fields->getProperty ("when").toString();
+    return profile;
+}
+
+void varToFloats (const juce::var& value, float* destination, int n)
+{
+    const auto* array = value.getArray();
+    if (array == nullptr)
+        return;
+
+    for (int i = 0; i < juce::jmin (array->size(), n); ++i)
+        destination[i] = (float) (double) array->getReference (i);
+}
+
+juce::var floatsToVar (const float* values, int n)
+{
+    juce::Array<juce::var> array;
+    for (int i = 0; i < n; ++i)
+        array.add ((double) values[i]);
+    return array;
+}
+
+} // namespace murmel

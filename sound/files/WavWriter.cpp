@@ -1,0 +1,60 @@
+#include "sound/files/WavWriter.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace murmel
+{
+
+namespace
+{
+constexpr int blockFrames = 65536;
+
+bool writeFrames (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float>& buffer)
+{
+    for (int start = 0; start < buffer.getNumSamples(); start += blockFrames)
+        if (! writer.writeFromAudioSampleBuffer (buffer, start, std::min (blockFrames, buffer.getNumSamples() - start)))
+            return false;
+    return true;
+}
+
+bool writeTo (const juce::File& target, const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    // The framework's writer divides by the channel count; a WAV file needs one anyway.
+    if (buffer.getNumChannels() < 1)
+        return false;
+    auto stream = std::make_unique<juce::FileOutputStream> (target);
+    if (! stream->openedOk())
+        return false;
+    auto* rawStream = stream.get();
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+
+    const bool framesOk = writeFrames (*writer, buffer);
+    const bool headerOk = writer->flush();
+    const bool streamOk = rawStream->getStatus().wasOk();
+    return framesOk && headerOk && streamOk;
+}
+} // namespace
+
+juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    const auto failure = juce::Result::fail ("Couldn't write " + file.getFileName());
+    file.getParentDirectory().createDirectory();
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    if (! writeTo (temporary.getFile(), buffer, sampleRate))
+        return failure;
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return failure;
+    return juce::Result::ok();
+}
+
+} // namespace murmel

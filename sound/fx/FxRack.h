@@ -1,0 +1,95 @@
+#pragma once
+
+#include "sound/fx/FxModule.h"
+#include "sound/fx/TapeSim.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace murmel
+{
+
+/** Number of per-block effect parameter values, in this order: fxGain, eqLow,
+    eqMid, eqHigh, compThr, compRatio, drive, driveMix, choRate, choDepth, choMix,
+    phRate, phDepth, phMix, dlyTime, dlyFb, dlyMix, rvbSize, rvbDamp, rvbMix,
+    convMix, tapeNoise, tapeSat, tapeWow, tapeLofi (percentages already as 0..1). */
+constexpr int numFxParams = 25;
+
+/** Index of each value in the per-block effect parameter array. */
+namespace fxParam
+{
+enum : int
+{
+    gain = 0, eqLow, eqMid, eqHigh, compThr, compRatio, drive, driveMix,
+    choRate, choDepth, choMix, phRate, phDepth, phMix, dlyTime, dlyFb, dlyMix,
+    rvbSize, rvbDamp, rvbMix, convMix, tapeNoise, tapeSat, tapeWow, tapeLofi
+};
+} // namespace fxParam
+
+/** The ordered rack of the ten effect modules that the instrument mix runs
+    through. The order is ten atomic slots written on the message thread and read
+    once per slot per chunk on the audio thread; everything else is audio-thread
+    state, sized in prepare. */
+class FxRack
+{
+public:
+    FxRack();
+
+    /** Parses an order text (ids joined by ","); never fails, always stores a
+        permutation of 0..9. Message thread. */
+    void setOrder (const juce::String& text);
+
+    /** The order as text, slot 0 first. */
+    juce::String getOrder() const;
+
+    /** Sizes and resets every module and hands the convolution its generated
+        impulse response. Never during a block. */
+    void prepare (double newSampleRate, int maximumBlock, int numChannels = 2);
+
+    /** Hands an impulse response file to the convolution's loader thread; the
+        audio thread swaps it in without a gap. Lasts until the next prepare.
+        Message thread; the file must exist. */
+    void loadImpulseResponse (const juce::File& file);
+
+    /** Runs the switched-on modules in slot order over the mix, in place.
+        fxOn holds numFxModules switches, fxParams numFxParams values. */
+    void process (float* const* channels, int numChannels, int numSamples,
+                  const bool* fxOn, const float* fxParams) noexcept;
+
+    /** The 1.8 s of decaying stereo noise that the convolution starts with. */
+    static juce::AudioBuffer<float> makeImpulseResponse (double rate);
+
+    using Equaliser = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>,
+                                                     juce::dsp::IIR::Coefficients<float>>;
+
+    double sampleRate = 48000.0;
+    std::array<std::atomic<int32_t>, numFxModules> order;
+    juce::dsp::Gain<float> gain;
+    Equaliser eqLow, eqMid, eqHigh;
+    juce::dsp::Compressor<float> compressor;
+    juce::AudioBuffer<float> dryCopy;
+    juce::dsp::Chorus<float> chorus;
+    juce::dsp::Phaser<float> phaser;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay;
+    juce::dsp::Reverb reverb;
+    juce::dsp::Convolution convolution;
+    TapeSim tape;
+
+private:
+    int capacity = 0; // largest chunk the modules were prepared for; 0 before prepare
+    int preparedChannels = 0; // channel count the modules were prepared for
+
+    void runModule (int id, juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processEq (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processDistortion (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processDelay (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processReverb (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processConvolution (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+    void processTape (juce::dsp::AudioBlock<float>& block, const float* p) noexcept;
+};
+
+} // namespace murmel

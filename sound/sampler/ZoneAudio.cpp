@@ -1,0 +1,96 @@
+#include "sound/sampler/ZoneAudio.h"
+
+#include <cmath>
+#include <new>
+
+#include <sys/stat.h>
+
+namespace murmel
+{
+namespace
+{
+// Beyond the fastest rates any recorder writes: a header claiming more is damaged.
+constexpr double highestSampleRate = 768000.0;
+constexpr int framesPerRead = 1 << 16;
+
+bool headerIsSane (const juce::AudioFormatReader& reader)
+{
+    return std::isfinite (reader.sampleRate) && reader.sampleRate >= 1.0
+        && reader.sampleRate <= highestSampleRate
+        && reader.numChannels > 0 && reader.lengthInSamples >= 0;
+}
+
+// Frames to load, in 64 bits: the rate comes from the file and rate x 60 does not
+// fit an int for every header.
+juce::int64 framesToLoad (const juce::AudioFormatReader& reader)
+{
+    const auto limit = (juce::int64) std::floor (reader.sampleRate * ZoneAudio::maxSeconds);
+    return std::min (reader.lengthInSamples, limit);
+}
+
+// Zone files can come from a state or pack someone sent: a FIFO or a device named
+// there would block the loader thread on open, so only regular files are read.
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+} // namespace
+
+juce::int64 ZoneAudio::bytesFor (int channels, juce::int64 frames) noexcept
+{
+    return (juce::int64) channels * std::max (frames, (juce::int64) 1) * (juce::int64) sizeof (float);
+}
+
+ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::String& path,
+                             const std::function<bool()>& shouldStop, juce::int64 maxBytes)
+{
+    ZoneAudio result;
+    if (! juce::File::isAbsolutePath (path))
+        return result;
+
+    const juce::File file (path);
+    if (! isRegularFile (file))
+        return result;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || ! headerIsSane (*reader))
+        return result;
+
+    const auto channels = std::min ((int) reader->numChannels, maxChannels);
+    const auto frames = (int) framesToLoad (*reader);
+    // The buffer is sized from the header, which a few bytes of file can fill with
+    // any length: the caller's budget is checked before anything is allocated.
+    if (bytesFor (channels, frames) > maxBytes)
+        return result;
+
+    std::shared_ptr<juce::AudioBuffer<float>> audio;
+    try
+    {
+        audio = std::make_shared<juce::AudioBuffer<float>> (channels, std::max (frames, 1));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return result;
+    }
+    audio->clear();
+
+    for (int done = 0; done < frames; done += framesPerRead)
+    {
+        if (shouldStop && shouldStop())
+            return result;
+
+        float* dest[maxChannels] {};
+        for (int c = 0; c < channels; ++c)
+            dest[c] = audio->getWritePointer (c, done);
+
+        if (! reader->read (dest, channels, done, std::min (framesPerRead, frames - done)))
+            break; // what could not be read stays silent
+    }
+
+    result.buffer = std::move (audio);
+    result.sampleRate = reader->sampleRate;
+    return result;
+}
+
+} // namespace murmel

@@ -1,0 +1,362 @@
+#pragma once
+
+// The fixture of the tests that run the built application for real: under a private
+// X server (Xvfb), against a private JACK server with the dummy driver, so a paced
+// audio callback drives the processor, with HOME in a temporary folder.
+#include "Subprocess.h"
+
+#include "app/StandaloneApp.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <csignal>
+#include <functional>
+#include <set>
+#include <poll.h>
+#include <unistd.h>
+
+namespace murmel::test
+{
+
+inline constexpr int screenWidth = 1280;
+inline constexpr int screenHeight = 800;
+inline constexpr int startTimeoutMs = 30000;
+inline constexpr int quitTimeoutMs = 30000;
+
+inline juce::File findApplication()
+{
+    auto artefacts = juce::File (MURMEL_BINARY_DIR).getChildFile ("MurmelMIDI_artefacts");
+    auto found = artefacts.findChildFiles (juce::File::findFiles, true, "Murmel MIDI");
+    return found.isEmpty() ? juce::File() : found.getFirst();
+}
+
+/** A test tool built with the application (tools/NAME). */
+inline juce::File builtTool (const juce::String& name)
+{
+    return juce::File (MURMEL_BINARY_DIR).getChildFile ("tools").getChildFile (name);
+}
+
+inline juce::File artefactFolder()
+{
+    auto folder = juce::File (MURMEL_BINARY_DIR).getChildFile ("test-artefacts");
+    folder.createDirectory();
+    return folder;
+}
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/** The shared servers of the suite; one suite at a time on the machine, because the
+    application allows one instance per machine. */
+struct Servers
+{
+    juce::String skipReason;
+    juce::String failReason;
+    juce::String display;
+    juce::String jackName;
+    juce::File application;
+    std::unique_ptr<juce::InterProcessLock> suiteLock;
+    std::unique_ptr<Subprocess> xvfb;
+    std::unique_ptr<Subprocess> jack;
+    juce::File logs;
+
+    void start()
+    {
+        skipReason = {};
+        failReason = {};
+        display = {};
+        for (auto* tool : { "Xvfb", "jackd", "jack_wait", "xdotool", "import" })
+            if (Subprocess::findProgram (tool) == juce::File())
+                return fail (juce::String ("missing program ") + tool + " (packages xvfb jackd2 xdotool imagemagick)");
+
+        application = findApplication();
+        if (! application.existsAsFile())
+            return fail ("the application is not built (target MurmelMIDI_Standalone)");
+
+        suiteLock = std::make_unique<juce::InterProcessLock> ("murmel-real-app-tests");
+        if (! suiteLock->enter (10 * 60 * 1000))
+            return skip ("another real-application test run holds the lock");
+
+        {
+            juce::InterProcessLock appLock ("juceAppLock_Murmel MIDI");
+            if (! appLock.enter (0))
+                return skip ("a Murmel MIDI instance is already running on this machine");
+        }
+
+        logs = artefactFolder();
+        startXvfb();
+        if (display.isNotEmpty())
+            startJack();
+    }
+
+    void skip (const juce::String& reason) { skipReason = reason; }
+    void fail (const juce::String& reason) { failReason = reason; }
+
+    void startXvfb()
+    {
+        int fds[2];
+        if (::pipe (fds) != 0)
+            return fail ("no pipe");
+
+        Subprocess::Options options;
+        options.arguments = { "Xvfb", "-displayfd", "3", "-screen", "0",
+                              juce::String (screenWidth) + "x" + juce::String (screenHeight) + "x24",
+                              "-nolisten", "tcp" };
+        options.output = logs.getChildFile ("xvfb.log");
+        options.passWriteEndAsFd = fds[1];
+        xvfb = std::make_unique<Subprocess> (options);
+        ::close (fds[1]);
+
+        pollfd wait { fds[0], POLLIN, 0 };
+        char text[32] {};
+        if (::poll (&wait, 1, startTimeoutMs) > 0 && ::read (fds[0], text, sizeof (text) - 1) > 0)
+            display = ":" + juce::String (text).trim();
+        ::close (fds[0]);
+
+        if (display == ":")
+            display = {};
+        if (display.isEmpty())
+            fail ("Xvfb did not start (see xvfb.log)");
+    }
+
+    void startJack()
+    {
+        jackName = "murmel-test-" + juce::String ((int) ::getpid());
+        Subprocess::Options options;
+        options.arguments = { "jackd", "-n", jackName, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" };
+        options.environment = { { "JACK_NO_AUDIO_RESERVATION", juce::String ("1") } };
+        options.output = logs.getChildFile ("jackd.log");
+        jack = std::make_unique<Subprocess> (options);
+
+        int code = -1;
+        Subprocess::run ({ "jack_wait", "-s", jackName, "-w", "-t", "20" }, {}, &code);
+        if (code != 0)
+            fail ("the JACK server did not start (see jackd.log)");
+    }
+
+    void stop()
+    {
+        for (auto* server : { jack.get(), xvfb.get() })
+            if (server != nullptr)
+            {
+                server->signal (SIGTERM);
+                server->waitForExit (5000);
+            }
+        jack = nullptr;
+        xvfb = nullptr;
+        suiteLock = nullptr;
+    }
+};
+
+inline Servers servers;
+
+class RealApp : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { servers.start(); }
+    static void TearDownTestSuite() { servers.stop(); }
+
+    void SetUp() override
+    {
+        if (servers.failReason.isNotEmpty())
+            GTEST_FAIL() << servers.failReason;
+        if (servers.skipReason.isNotEmpty())
+            GTEST_SKIP() << servers.skipReason;
+
+        home = juce::File::createTempFile ("murmel-app-home");
+        home.createDirectory();
+        probeFile = home.getChildFile ("probe.txt");
+    }
+
+    void TearDown() override
+    {
+        if (home != juce::File())
+            home.deleteRecursively();
+    }
+
+    std::map<juce::String, std::optional<juce::String>> appEnvironment() const
+    {
+        // In a sanitizer build the application's leak report at exit would blame the
+        // audio and X libraries it loads at run time and change its exit code; the unit
+        // tests check our own code for leaks, these tests check how the app behaves.
+        auto asan = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {});
+        return { { "DISPLAY", servers.display },
+                 { "ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0" },
+                 { "HOME", home.getFullPathName() },
+                 { "XDG_CONFIG_HOME", std::nullopt },
+                 { "XDG_RUNTIME_DIR", std::nullopt },
+                 { "JACK_DEFAULT_SERVER", servers.jackName },
+                 { "MURMEL_PROBE_FILE", probeFile.getFullPathName() } };
+    }
+
+    std::unique_ptr<Subprocess> launch (const juce::String& logName)
+    {
+        Subprocess::Options options;
+        options.arguments = { servers.application.getFullPathName() };
+        options.environment = appEnvironment();
+        options.output = servers.logs.getChildFile (logName);
+        return std::make_unique<Subprocess> (options);
+    }
+
+    juce::String tool (const juce::StringArray& arguments) const
+    {
+        return Subprocess::run (arguments, { { "DISPLAY", servers.display } });
+    }
+
+    juce::StringArray windows() const
+    {
+        return juce::StringArray::fromLines (tool ({ "xdotool", "search", "--onlyvisible", "--name", "^Murmel MIDI$" }).trim());
+    }
+
+    juce::String waitForWindow (Subprocess& app) const
+    {
+        for (int waited = 0; waited < startTimeoutMs && app.isRunning(); waited += 100)
+        {
+            auto found = windows();
+            found.removeEmptyStrings();
+            if (! found.isEmpty())
+                return found[0];
+            juce::Thread::sleep (100);
+        }
+        return {};
+    }
+
+    /** The window's place once it has stopped changing: the input-muted banner comes
+        and goes while the application starts. */
+    Geometry settledGeometry (const juce::String& window) const
+    {
+        auto last = geometry (window);
+        for (int i = 0; i < 50; ++i)
+        {
+            juce::Thread::sleep (200);
+            auto now = geometry (window);
+            if (now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
+    juce::String focusedWindow() const { return tool ({ "xdotool", "getwindowfocus" }).trim(); }
+
+    static bool waitFor (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < startTimeoutMs && ! condition(); waited += 100)
+            juce::Thread::sleep (100);
+        return condition();
+    }
+
+    juce::String waitForWindowNamed (const juce::String& pattern, int timeoutMs = startTimeoutMs) const
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 100)
+        {
+            auto found = juce::StringArray::fromLines (tool ({ "xdotool", "search", "--onlyvisible", "--name", pattern }).trim());
+            found.removeEmptyStrings();
+            if (! found.isEmpty())
+                return found[0];
+            juce::Thread::sleep (100);
+        }
+        return {};
+    }
+
+    /** Options, then its first item, "Audio/MIDI Settings...". Without a window
+        manager the window must get the focus before a menu opens, a menu ignores a
+        click that comes too soon after it opened, and a slow start (a sanitizer
+        build) may miss a click: so hover first and try a few times. */
+    bool openAudioSettings (const juce::String& window) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            auto menu = waitForWindowNamed ("^menu$", 100);
+            if (menu.isEmpty())
+            {
+                tool ({ "xdotool", "windowfocus", window });
+                tool ({ "xdotool", "mousemove", "--window", window, "37", "14", "click", "1" });
+                menu = waitForWindowNamed ("^menu$", 2000);
+            }
+            if (menu.isEmpty())
+                continue;
+
+            tool ({ "xdotool", "mousemove", "--window", menu, "60", "14" });
+            juce::Thread::sleep (500);
+            tool ({ "xdotool", "click", "1" });
+            if (waitForWindowNamed ("^Audio/MIDI Settings$", 3000).isNotEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    Geometry geometry (const juce::String& window) const
+    {
+        juce::StringPairArray values;
+        for (auto& line : juce::StringArray::fromLines (tool ({ "xdotool", "getwindowgeometry", "--shell", window })))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                 values["HEIGHT"].getIntValue() };
+    }
+
+    /** The probe's take clock readings until it has advanced twice, or the time is up. */
+    bool blockClockAdvances (Subprocess& app) const
+    {
+        juce::int64 first = -1;
+        for (int waited = 0; waited < startTimeoutMs && app.isRunning(); waited += 100)
+        {
+            auto text = probeFile.loadFileAsString();
+            if (text.startsWith ("takeClock "))
+            {
+                auto clock = text.fromFirstOccurrenceOf (" ", false, false).trim().getLargeIntValue();
+                if (first < 0 && clock > 0)
+                    first = clock;
+                else if (first > 0 && clock > first)
+                    return true;
+            }
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    juce::File settingsFile() const { return home.getChildFile (".config/Murmel MIDI.settings"); }
+
+    juce::StringPairArray storedSettings() const
+    {
+        juce::StringPairArray result;
+        if (auto xml = juce::parseXML (settingsFile()))
+            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+                result.set (value->getStringAttribute ("name"),
+                            value->getNumChildElements() > 0 ? value->getFirstChildElement()->toString()
+                                                             : value->getStringAttribute ("val"));
+        return result;
+    }
+
+    void writeSettings (const std::map<juce::String, juce::var>& values) const
+    {
+        juce::PropertiesFile file (settingsFile(), murmel::StandaloneApp::settingsOptions());
+        for (auto& [key, value] : values)
+            file.setValue (key, value);
+        ASSERT_TRUE (file.save());
+    }
+
+    juce::File home;
+    juce::File probeFile;
+};
+
+inline void expectScreenshotShowsTheWindow (const juce::File& shot, const Geometry& window)
+{
+    auto image = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (image.isValid()) << shot.getFullPathName();
+    EXPECT_EQ (image.getWidth(), window.width);
+    EXPECT_EQ (image.getHeight(), window.height);
+    EXPECT_GE (image.getWidth(), 1000);
+    EXPECT_GE (image.getHeight(), 720);
+
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 7)
+        for (int x = 0; x < image.getWidth(); x += 7)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    EXPECT_GT (colours.size(), 50u) << "the window looks blank";
+}
+
+} // namespace murmel::test

@@ -1,0 +1,160 @@
+#include "editor/Editor.h"
+#include "editor/Page.h"
+#include "editor/Tabs.h"
+#include "processor/MurmelProcessor.h"
+
+#include "art/ArtTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The editor's frame against pictures painted by the straightforward renderer that
+// drew every layer on every frame. The caches, the opaque pages and the redrawn spark
+// patches must give the same picture.
+//
+// The pages here are the empty cards every page started as, so these pictures stay
+// valid while the real pages grow: the real pages are hidden and a card page takes the
+// shown page's place. To paint the references again (only when the editor's own
+// drawing is meant to change): MURMEL_WRITE_REFERENCES=1 test_editor --gtest_filter='EditorFrame*'
+namespace
+{
+using murmel::Editor;
+using murmel::Processor;
+
+/** The card a page shows before it has anything else. */
+class CardPage final : public murmel::Page
+{
+public:
+    explicit CardPage (int tabIndex) : tab (tabIndex) {}
+
+private:
+    void paintStatic (juce::Graphics& g) override
+    {
+        murmel::paintEmptyCard (g, getLocalBounds(), murmel::tabSpecs()[(size_t) tab]);
+    }
+
+    int tab;
+};
+
+struct FrameCase
+{
+    const char* name;
+    int tab;
+    int ticks;
+    bool reduceMotion;
+};
+
+void PrintTo (const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+juce::File referenceFile (const FrameCase& c)
+{
+    return juce::File (MURMEL_TEST_DATA_DIR).getChildFile ("editor-frames").getChildFile (juce::String (c.name) + ".png");
+}
+
+juce::TextButton* tabButton (Editor& editor, int tab)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
+                return button;
+    return nullptr;
+}
+
+/** Largest difference of any channel at any pixel, and how many pixels differ at all. */
+struct Difference
+{
+    int largest = 0;
+    int pixels = 0;
+};
+
+Difference compare (const juce::Image& a, const juce::Image& b)
+{
+    Difference d;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = da.getPixelColour (x, y), pb = db.getPixelColour (x, y);
+            const auto channel = std::max ({ std::abs (pa.getRed() - pb.getRed()), std::abs (pa.getGreen() - pb.getGreen()),
+                                             std::abs (pa.getBlue() - pb.getBlue()), std::abs (pa.getAlpha() - pb.getAlpha()) });
+            d.largest = std::max (d.largest, channel);
+            d.pixels += channel > 0 ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+class EditorFrame : public ::testing::TestWithParam<FrameCase>
+{
+protected:
+    void SetUp() override { ::setenv ("MURMEL_REDUCE_MOTION", GetParam().reduceMotion ? "1" : "0", 1); }
+    void TearDown() override { ::unsetenv ("MURMEL_REDUCE_MOTION"); }
+
+    /** The editor with the case's tab selected and a card page in the shown page's place. */
+    juce::Image paintFrame()
+    {
+        Editor editor (processor);
+        editor.stopTimer();
+        auto* button = tabButton (editor, GetParam().tab);
+        button->setToggleState (true, juce::dontSendNotification);
+        button->onClick();
+
+        CardPage card (GetParam().tab);
+        for (auto* child : editor.getChildren())
+            if (auto* page = dynamic_cast<murmel::Page*> (child); page != nullptr && page->isVisible())
+            {
+                card.setBounds (page->getBounds());
+                page->setVisible (false);
+                editor.addAndMakeVisible (card);
+                card.toBehind (page);
+            }
+
+        for (int i = 0; i < GetParam().ticks; ++i)
+            editor.timerCallback();
+
+        auto frame = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        editor.removeChildComponent (&card);
+        return frame;
+    }
+
+    Processor processor;
+};
+
+TEST_P (EditorFrame, MatchesTheReferencePicture)
+{
+    const auto frame = paintFrame();
+    const auto file = referenceFile (GetParam());
+
+    if (std::getenv ("MURMEL_WRITE_REFERENCES") != nullptr)
+    {
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (frame, out));
+        return;
+    }
+
+    const auto reference = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (reference.isValid()) << file.getFullPathName();
+    ASSERT_EQ (reference.getBounds(), frame.getBounds());
+
+    const auto difference = compare (frame.convertedToFormat (juce::Image::ARGB), reference.convertedToFormat (juce::Image::ARGB));
+    EXPECT_EQ (difference.largest, 0) << difference.pixels << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P (Frames, EditorFrame,
+                          ::testing::Values (FrameCase { "voice-0", 0, 0, false },
+                                             FrameCase { "voice-1", 0, 1, false },
+                                             FrameCase { "voice-17", 0, 17, false },
+                                             FrameCase { "voice-100", 0, 100, false },
+                                             FrameCase { "sampler-5", 1, 5, false },
+                                             FrameCase { "fx-9", 2, 9, false },
+                                             FrameCase { "board-13", 3, 13, false },
+                                             FrameCase { "station-29", 4, 29, false },
+                                             FrameCase { "reduced-12", 0, 12, true }),
+                          [] (const auto& info) { return juce::String (info.param.name).replace ("-", "_").toStdString(); });
+} // namespace
