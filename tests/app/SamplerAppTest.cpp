@@ -13,6 +13,12 @@ namespace
 constexpr int editorWidth = 1000, editorHeight = 720;
 constexpr int gridX = 28, gridY = 74 + 46, gridWidth = 944, gridHeight = 192;
 
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
 struct Point
 {
     int x, y;
@@ -34,6 +40,27 @@ protected:
         juce::Thread::sleep (300);
         tool ({ "xdotool", "click", "1" });
         juce::Thread::sleep (300);
+    }
+
+    juce::Image screenshotImage (const juce::String& window, const juce::String& name) const
+    {
+        return juce::ImageFileFormat::loadFrom (screenshot (window, name));
+    }
+
+    /** Clicks the SAMPLER tab until the page shows: its grid's dark ground where the
+        VOICE page has other things. A slow start may miss the first click. */
+    bool showSamplerPage (const juce::String& window, const Geometry& where) const
+    {
+        const auto origin = editorOrigin (where);
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            clickInEditor (window, where, 504, 32);
+            const auto shot = screenshotImage (window, "sampler-tab.png");
+            if (shot.isValid() && near (shot.getPixelAt (origin.x + gridX + 59, origin.y + gridY + 100), murmel::col::bg, 12))
+                return true;
+            juce::Thread::sleep (1000);
+        }
+        return false;
     }
 
     juce::File screenshot (const juce::String& window, const juce::String& name) const
@@ -95,11 +122,6 @@ juce::Colour boxColour (const juce::Image& shot, Point origin, int lowKey, int h
     return shot.getPixelAt (origin.x + gridX + x, origin.y + gridY + y);
 }
 
-bool near (juce::Colour a, juce::Colour b, int tolerance)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
 } // namespace
 
 TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThroughTheDialogs)
@@ -129,7 +151,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     ASSERT_TRUE (window.isNotEmpty());
     auto where = settledGeometry (window);
     const auto origin = editorOrigin (where);
-    clickInEditor (window, where, 504, 32); // the SAMPLER tab
+    ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
 
     int code = -1;
     Subprocess::run ({ MURMEL_XDND_DROP, window, juce::String (where.x + origin.x + gridX + gridWidth / 2),
@@ -137,19 +159,29 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
                        c5.getFullPathName(), c3.getFullPathName() },
                      { { "DISPLAY", servers.display } }, &code);
     ASSERT_EQ (code, 0) << "the drop did not finish";
-    juce::Thread::sleep (1500); // loading, then two animation frames
 
-    const auto shot = juce::ImageFileFormat::loadFrom (screenshot (window, "sampler-dropped.png"));
-    ASSERT_TRUE (shot.isValid());
+    // Candy over the grid's dark ground; the last dropped zone is selected and stronger.
     const int keys[3][2] { { 48, 66 }, { 67, 78 }, { 79, 96 } };
-    for (int i = 0; i < 3; ++i)
+    juce::String seenColours;
+    const auto threeCandyBoxes = [&] (int selected)
     {
-        // Candy over the grid's dark ground; the last dropped zone is selected and stronger.
-        const auto expected = murmel::col::bg.interpolatedWith (murmel::candies[(size_t) i], (i == 2 ? 0xd9 : 0x73) / 255.0f);
-        const auto seen = boxColour (shot, origin, keys[i][0], keys[i][1]);
-        EXPECT_TRUE (near (seen, expected, 12)) << "zone " << i << " shows " << seen.toDisplayString (false)
-                                                << ", expected about " << expected.toDisplayString (false);
-    }
+        const auto shot = screenshotImage (window, "sampler-dropped.png");
+        if (! shot.isValid())
+            return false;
+        bool all = true;
+        seenColours = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto expected = murmel::col::bg.interpolatedWith (murmel::candies[(size_t) i],
+                                                                    (i == selected ? 0xd9 : 0x73) / 255.0f);
+            const auto seen = boxColour (shot, origin, keys[i][0], keys[i][1]);
+            all = all && near (seen, expected, 12);
+            seenColours << "zone " << i << ": " << seen.toDisplayString (false) << " (expected about "
+                        << expected.toDisplayString (false) << ") ";
+        }
+        return all;
+    };
+    EXPECT_TRUE (waitFor ([&] { return threeCandyBoxes (2); })) << seenColours;
 
     // EXPORT PACK: the folder through the framework's chooser, the proposed name by Return.
     clickInEditor (window, where, 386, 692);
@@ -169,7 +201,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     clickInEditor (window, where, 241, 692);
     ASSERT_TRUE (chooseFolderInDialog ("^Open a .murmel pack$", pack, "sampler-open-dialog.png"))
         << "the open chooser did not take the pack";
-    juce::Thread::sleep (1500);
+    EXPECT_TRUE (waitFor ([&] { return threeCandyBoxes (-1); })) << "the opened zones are not shown: " << seenColours;
     screenshot (window, "sampler-opened.png");
 
     app->signal (SIGTERM);
