@@ -296,7 +296,8 @@ void VoiceTab::feedScope()
     const auto write = processor.inputRingWrite.load (std::memory_order_acquire);
     const auto span = scopeSpan (write, scopeRead, Processor::inputRingSize, scopeSamplesPerTick);
     for (int32_t i = 0; i < span.count; ++i)
-        scopeBlock[(size_t) i] = processor.inputRing[(size_t) ((span.start + i) & (Processor::inputRingSize - 1))];
+        scopeBlock[(size_t) i] = processor.inputRing[(size_t) ((span.start + i) & (Processor::inputRingSize - 1))]
+                                     .load (std::memory_order_relaxed);
 
     if (span.count > 0)
     {
