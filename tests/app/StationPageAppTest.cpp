@@ -47,8 +47,16 @@ protected:
     /** A click at a point of the editor. */
     void clickEditor (juce::Point<int> p) const
     {
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (editorTop + p.y), "click", "1" });
-        juce::Thread::sleep (150);
+        // Hover first: a click that arrives with the pointer still elsewhere can be missed.
+        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (editorTop + p.y) });
+        juce::Thread::sleep (200);
+        tool ({ "xdotool", "click", "1" });
+        juce::Thread::sleep (200);
+    }
+
+    juce::Colour pagePixel (const juce::Image& shot, juce::Point<int> p) const
+    {
+        return shot.getPixelAt (p.x, editorTop + pageTop + p.y);
     }
 
     void clickPage (juce::Point<int> p) const { clickEditor (p.translated (0, pageTop)); }
@@ -72,17 +80,25 @@ protected:
 TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDialog)
 {
     start();
-    clickEditor ({ 753, 32 }); // the STATION tab
-    juce::Thread::sleep (500);
-
-    const auto shot = screenshot ("station-page.png");
+    // The STATION tab, until the page shows (a starting application may miss a click).
+    const juce::Point<int> plates[] { { 684 + 40, 48 + 90 }, { 828 + 40, 48 + 90 } };
+    juce::Image shot;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        clickEditor ({ 753, 32 });
+        juce::Thread::sleep (400);
+        shot = screenshot ("station-page.png");
+        if (shot.isValid() && gold (pagePixel (shot, plates[0])))
+            break;
+    }
     ASSERT_TRUE (shot.isValid());
     EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 })), 60) << "no chord machine picture";
     for (int deck = 0; deck < 3; ++deck)
         EXPECT_GT (coloursIn (shot, onPage ({ 14 + 327 * deck + 14, 434 + 40, 112, 118 })), 30) << "no picture on deck " << deck;
-    for (auto plate : { juce::Point<int> (684 + 40, 48 + 90), juce::Point<int> (828 + 40, 48 + 90) })
-        EXPECT_TRUE (gold (shot.getPixelAt (plate.x, editorTop + pageTop + plate.y)))
-            << "no gold plate at " << plate.toString() << ": " << shot.getPixelAt (plate.x, editorTop + pageTop + plate.y).toDisplayString (false);
+    for (auto plate : plates)
+        EXPECT_TRUE (gold (pagePixel (shot, plate)))
+            << "no gold plate at " << plate.toString() << ": " << pagePixel (shot, plate).toDisplayString (false);
+    EXPECT_FALSE (gold (pagePixel (shot, { 684 + 72, 48 + 2 }))) << "the plates are not where they belong";
 
     // REC on the Silver deck, MAKE & PLAY while it records, then STOP.
     clickPage ({ 14 + 162, 434 + 88 });
