@@ -210,7 +210,7 @@ void Processor::appendToInputRing (int length) noexcept
     auto write = inputRingWrite.load (std::memory_order_relaxed);
     for (int i = 0; i < length; ++i)
     {
-        inputRing[(size_t) write] = monoIn[(size_t) i];
+        inputRing[(size_t) write].store (monoIn[(size_t) i], std::memory_order_relaxed);
         write = (write + 1) & (inputRingSize - 1);
     }
     inputRingWrite.store (write, std::memory_order_release);

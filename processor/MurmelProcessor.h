@@ -143,7 +143,9 @@ public:
     std::atomic<bool> skipMicApply { false };
     std::array<std::atomic<float>, numCalibrationValues> calibration;
 
-    std::array<float, inputRingSize> inputRing {};
+    // Atomics, so that a page may read samples the audio thread is overwriting; a
+    // relaxed store costs what a plain one does.
+    std::array<std::atomic<float>, inputRingSize> inputRing {};
     std::atomic<int32_t> inputRingWrite { 0 };
 
     std::atomic<bool> takeRecording { false };
