@@ -262,21 +262,18 @@ void VoiceTab::paintLive (juce::Graphics& g)
 
 void VoiceTab::timerCallback()
 {
-    const auto shown = isVisible();
-    if (! shown && ! busy())
+    // Behind another tab the page keeps following only while it has work to finish.
+    if (! isVisible() && ! busy())
     {
         stopTimer();
         return;
     }
 
-    if (shown)
-    {
-        compass.repaint();
-        auto& e = processor.noteEngine;
-        vowelPad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
-        vowelPad.repaint();
-        strip.repaint();
-    }
+    compass.repaint();
+    auto& e = processor.noteEngine;
+    vowelPad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
+    vowelPad.repaint();
+    strip.repaint();
     feedScope();
 
     if (processor.takeRecording.load())
