@@ -314,3 +314,11 @@ TEST_F (StationPage, theAudioThreadAllocatesNothingWhileThePageDrivesEverything)
     EXPECT_GT (audio.getMagnitude (0, 0, 256), 0.0f);
     rig.host->mouse (rig.centreOf (*p.padButtons[1]), false);
 }
+
+TEST_F (StationPage, closingThePageWhileAPlateIsHeldSwitchesTheEffectOff)
+{
+    EXPECT_TRUE (page().plate9.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 1.0f);
+    rig.destroyPage();
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 0.0f);
+}
