@@ -204,3 +204,75 @@ TEST_F (PagesApp, ArrangingTheBoardMovesAndRecoloursAnItem)
     EXPECT_EQ (first->getIntAttribute ("y"), 6);
     EXPECT_EQ (first->getStringAttribute ("colour"), "ffffe58a");
 }
+
+namespace
+{
+/** The application without zenity and kdialog on its PATH, so that LOAD IR opens the
+    framework's own file dialog. */
+class PagesAppOwnDialog : public PagesApp
+{
+protected:
+    bool startWithOwnDialog (const juce::String& logName)
+    {
+        emptyPath = home.getChildFile ("no-programs");
+        emptyPath.createDirectory();
+        Subprocess::Options options;
+        options.arguments = { servers.application.getFullPathName() };
+        options.environment = appEnvironment();
+        options.environment["PATH"] = emptyPath.getFullPathName();
+        options.output = servers.logs.getChildFile (logName);
+        app = std::make_unique<Subprocess> (options);
+        window = waitForWindow (*app);
+        if (window.isEmpty())
+            return false;
+        where = settledGeometry (window);
+        editorOrigin = { (where.width - 1000) / 2, where.height - 720 };
+        return true;
+    }
+
+    /** Types a whole path into the dialog's file box and presses Return twice: the
+        first goes to the file's folder, the second opens the file. */
+    void typeIntoDialog (const juce::String& dialog, const juce::File& file) const
+    {
+        auto g = geometry (dialog);
+        tool ({ "xdotool", "windowfocus", dialog });
+        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (g.width / 2), juce::String (g.height - 63) });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "click", "--repeat", "3", "1" }); // selects what the box held
+        tool ({ "xdotool", "type", "--delay", "10", file.getFullPathName() });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "key", "Return" });
+        juce::Thread::sleep (700);
+        tool ({ "xdotool", "key", "Return" });
+    }
+
+    juce::File emptyPath;
+};
+} // namespace
+
+TEST_F (PagesAppOwnDialog, LoadIrOpensTheFrameworksDialogAndTakesAWav)
+{
+    auto response = home.getChildFile ("HALL.WAV");
+    int code = -1;
+    Subprocess::run ({ "sox", "-n", "-r", "48000", "-c", "2", "-b", "24", "-t", "wav", response.getFullPathName(),
+                       "synth", "0.25", "whitenoise", "fade", "q", "0", "0.25", "0.25" }, {}, &code);
+    ASSERT_EQ (code, 0) << "sox could not make the impulse response";
+
+    ASSERT_TRUE (startWithOwnDialog ("app-load-ir.log")) << "no window";
+    clickAt ({ 587, 32 }); // the FX tab
+    juce::String dialog;
+    for (int attempt = 0; attempt < 5 && dialog.isEmpty(); ++attempt)
+    {
+        clickAt ({ 14 + 3 * 196 + 93, 74 + 6 + 306 + 271 }); // LOAD IR on the Convolution card
+        dialog = waitForWindowNamed ("^Impulse response$", 3000);
+    }
+    ASSERT_TRUE (dialog.isNotEmpty()) << "LOAD IR opened no dialog titled \"Impulse response\"";
+    screenshot ("app-load-ir-dialog.png");
+
+    typeIntoDialog (dialog, response);
+    EXPECT_TRUE (waitFor ([&] { return waitForWindowNamed ("^Impulse response$", 100).isEmpty(); }))
+        << "the dialog did not take HALL.WAV";
+    EXPECT_TRUE (app->isRunning());
+
+    quit();
+}
