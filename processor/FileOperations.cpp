@@ -3,10 +3,13 @@
 
 #include "processor/state/MurmelFolder.h"
 #include "processor/MurmelProcessor.h"
+#include "processor/state/PackReader.h"
 
 #include "sound/files/InstrumentPack.h"
 #include "sound/files/StationSound.h"
 #include "sound/files/WavWriter.h"
+
+#include <cmath>
 
 namespace murmel
 {
@@ -22,6 +25,34 @@ juce::Result Processor::exportPack (const juce::File& folder, const juce::String
     if (result.wasOk())
         lastPackName = packName;
     return result;
+}
+
+juce::Result Processor::openPack (const juce::File& folder)
+{
+    auto pack = readPack (folder);
+    if (! pack)
+        return juce::Result::fail ("That folder isn't a Murmel pack.");
+
+    for (const auto& param : pack->params)
+        if (auto* parameter = apvts.getParameter (param.name.toString()))
+        {
+            const auto plain = (float) (double) param.value;
+            if (std::isfinite (plain))
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+        }
+
+    rack.setOrder (pack->fxOrder);
+
+    if (pack->board.isValid())
+    {
+        if (auto old = board(); old.isValid())
+            apvts.state.removeChild (old, nullptr);
+        apvts.state.appendChild (pack->board, nullptr);
+    }
+
+    lastPackName = pack->name;
+    setZones (std::move (pack->zones));
+    return juce::Result::ok();
 }
 
 juce::Result Processor::writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)

@@ -78,6 +78,11 @@ public:
         "<name>.murmel" inside folder; on success lastPackName holds the pack name.
         The result's message is the text the page shows. Message thread. */
     juce::Result exportPack (const juce::File& folder, const juce::String& name);
+    /** Opens the instrument pack in folder: its parameters (not the five of the
+        microphone and computer), effect order, board and name, and then its zones
+        that lie inside the folder, through setZones. Fails with the text the page
+        shows when the folder holds no pack; then nothing changes. Message thread. */
+    juce::Result openPack (const juce::File& folder);
     /** Writes the buffer as a 24-bit WAV file. Message thread. */
     juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
     /** Keeps a made sound under "Station Sounds" in the application folder and maps

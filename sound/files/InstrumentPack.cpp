@@ -2,16 +2,18 @@
 
 #include "sound/files/FileNames.h"
 
+#include "processor/ParameterIds.h"
+
 namespace murmel
 {
 
-namespace
-{
-// Parameters that belong to the microphone and the computer, not the instrument.
 bool isDeviceBound (const juce::String& id)
 {
-    return id == "mic" || id == "input" || id == "gate" || id == "hp" || id == "port";
+    return id == ids::mic || id == ids::input || id == ids::gate || id == ids::hp || id == ids::port;
 }
+
+namespace
+{
 
 /** The n-th name the framework's bracketed numbering gives for a file name:
     "x.wav", "x(2).wav", "x(3).wav"...; a name already ending in a bracketed

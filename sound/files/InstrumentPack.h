@@ -16,6 +16,11 @@ struct PackContents
     juce::ValueTree board;                                 // invalid when there is no board
 };
 
+/** The parameters that belong to the microphone and the computer rather than the
+    instrument (mic choice, input channel, gate, low cut, port switch): a pack
+    neither saves nor sets them. */
+bool isDeviceBound (const juce::String& parameterId);
+
 /** Writes "<name>.murmel" inside folder: a "samples" folder with a copy of each
     zone's audio file and "pack.json". On success packName holds the cleaned name.
     Message thread; the error texts are the ones the Sampler tab shows. */

@@ -37,8 +37,13 @@ bool isRegularFile (const juce::File& file)
 }
 } // namespace
 
+juce::int64 ZoneAudio::bytesFor (int channels, juce::int64 frames) noexcept
+{
+    return (juce::int64) channels * std::max (frames, (juce::int64) 1) * (juce::int64) sizeof (float);
+}
+
 ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::String& path,
-                             const std::function<bool()>& shouldStop)
+                             const std::function<bool()>& shouldStop, juce::int64 maxBytes)
 {
     ZoneAudio result;
     if (! juce::File::isAbsolutePath (path))
@@ -54,6 +59,10 @@ ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::Stri
 
     const auto channels = std::min ((int) reader->numChannels, maxChannels);
     const auto frames = (int) framesToLoad (*reader);
+    // The buffer is sized from the header, which a few bytes of file can fill with
+    // any length: the caller's budget is checked before anything is allocated.
+    if (bytesFor (channels, frames) > maxBytes)
+        return result;
 
     std::shared_ptr<juce::AudioBuffer<float>> audio;
     try

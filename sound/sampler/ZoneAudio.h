@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace murmel
@@ -20,10 +21,15 @@ struct ZoneAudio
 
     /** Decodes path with the first format that opens it. A file with no frames gives
         one silent frame. A header with an impossible rate, length or channel count,
-        or audio too large to hold, counts as unreadable. shouldStop is asked between
-        reads; when it says yes the result has no audio. Loader thread. */
+        or audio too large to hold, counts as unreadable, and so does audio whose
+        buffer would take more than maxBytes. shouldStop is asked between reads;
+        when it says yes the result has no audio. Loader thread. */
     static ZoneAudio decode (juce::AudioFormatManager& formats, const juce::String& path,
-                             const std::function<bool()>& shouldStop = {});
+                             const std::function<bool()>& shouldStop = {},
+                             juce::int64 maxBytes = std::numeric_limits<juce::int64>::max());
+
+    /** The bytes a buffer of that many channels and frames takes. */
+    static juce::int64 bytesFor (int channels, juce::int64 frames) noexcept;
 };
 
 } // namespace murmel

@@ -3,6 +3,8 @@
 #include "sound/sampler/ZoneAudio.h"
 #include "sound/sampler/ZoneFitting.h"
 
+#include <set>
+
 namespace murmel
 {
 namespace
@@ -81,11 +83,27 @@ void ZoneLoader::finishJobs (juce::ThreadPool& pool, int waitMs)
         pool.removeAllJobs (true, -1);
 }
 
+juce::int64 ZoneLoader::audioBudgetBytes()
+{
+    const auto megabytes = std::max (1024, juce::SystemStats::getMemorySizeInMegabytes());
+    return (juce::int64) megabytes * 1024 * 1024 / 4;
+}
+
 SampleMap ZoneLoader::buildMap (juce::AudioFormatManager& formats, const std::vector<SampleZone>& zones,
-                                const SampleMap* previous, const std::function<bool()>& shouldStop)
+                                const SampleMap* previous, const std::function<bool()>& shouldStop,
+                                juce::int64 budgetBytes)
 {
     SampleMap map;
     map.zones.reserve (zones.size());
+
+    // Every distinct buffer the map holds counts once, shared or decoded.
+    std::set<const juce::AudioBuffer<float>*> counted;
+    juce::int64 used = 0;
+    const auto count = [&] (const std::shared_ptr<const juce::AudioBuffer<float>>& buffer)
+    {
+        if (buffer != nullptr && counted.insert (buffer.get()).second)
+            used += ZoneAudio::bytesFor (buffer->getNumChannels(), buffer->getNumSamples());
+    };
 
     for (const auto& z : zones)
     {
@@ -95,17 +113,27 @@ SampleMap ZoneLoader::buildMap (juce::AudioFormatManager& formats, const std::ve
         if (source == nullptr)
             source = withAudioFor (map.zones, z.file);
 
+        const auto fits = [&] (const LoadedZone* s)
+        {
+            return counted.count (s->buffer.get()) > 0
+                || used + ZoneAudio::bytesFor (s->buffer->getNumChannels(), s->buffer->getNumSamples()) <= budgetBytes;
+        };
+
         if (source != nullptr)
         {
-            loaded.buffer = source->buffer;
-            loaded.sourceSampleRate = source->sourceSampleRate;
+            if (fits (source))
+            {
+                loaded.buffer = source->buffer;
+                loaded.sourceSampleRate = source->sourceSampleRate;
+            }
         }
         else
         {
-            auto audio = ZoneAudio::decode (formats, z.file, shouldStop);
+            auto audio = ZoneAudio::decode (formats, z.file, shouldStop, budgetBytes - used);
             loaded.buffer = std::move (audio.buffer);
             loaded.sourceSampleRate = audio.sampleRate;
         }
+        count (loaded.buffer);
 
         if (loaded.buffer != nullptr)
             fitZoneToAudio (loaded.zone, loaded.buffer->getNumSamples());

@@ -37,9 +37,15 @@ public:
 
     /** The job's work: each zone with its audio, shared from previous (or from an
         earlier zone of the list) when it names the same file, else decoded; then
-        fitted to the audio. Loader thread. */
+        fitted to the audio. The audio of the whole map stays within budgetBytes:
+        a file that would take it past stays silent. Loader thread. */
     static SampleMap buildMap (juce::AudioFormatManager& formats, const std::vector<SampleZone>& zones,
-                               const SampleMap* previous, const std::function<bool()>& shouldStop = {});
+                               const SampleMap* previous, const std::function<bool()>& shouldStop = {},
+                               juce::int64 budgetBytes = audioBudgetBytes());
+
+    /** How much audio one map may hold: a quarter of the machine's memory, so that a
+        list of files whose headers each claim a minute of audio cannot exhaust it. */
+    static juce::int64 audioBudgetBytes();
 
 private:
     class Job;

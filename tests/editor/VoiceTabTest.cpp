@@ -359,6 +359,33 @@ TEST_F (VoicePage, TheScopeHearsTheVoiceSungThroughTheProcessor)
     EXPECT_GT (loudColumns (page->scope, 40), 60) << "the sung part reaches the scope";
 }
 
+TEST_F (VoicePage, ASungC3LightsItsClassOnTheCompassAndItsKeyOnTheStrip)
+{
+    // 256.87 Hz is note 60 at the default A4 of 432 Hz.
+    test::TestVoiceStyle style;
+    style.vibratoCents = 0.0;
+    auto take = test::renderTestVoice ({ { 256.87, 1.2, 0.0 } }, style).samples;
+    juce::AudioBuffer<float> block (2, 512);
+    auto midi = test::reservedMidiBuffer();
+    for (size_t at = 0; at + 512 <= 48000; at += 512)
+    {
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, take.data() + at, 512);
+        processor->processBlock (block, midi);
+        midi.clear();
+        if ((at / 512) % 3 == 2)
+            page->timerCallback();
+    }
+    ASSERT_EQ (processor->noteEngine.soundingNote.load(), 60);
+
+    auto image = snapshot (*page);
+    saveArtefact (image, "voice-page-singing.png");
+    // The C segment at the top of the dial (radius 126 around (172, 176) on the page).
+    EXPECT_TRUE (test::near (image.getPixelAt (172, 176 - 121), col::pink, 12));
+    // White key 14 of the strip, 27 pixels wide from x = 14.
+    EXPECT_TRUE (test::near (image.getPixelAt (14 + 14 * 27 + 13, 614 + 8), col::pink, 12));
+}
+
 // ----------------------------------------------------------------------- vowel trail
 
 TEST_F (VoicePage, TheVowelTrailHoldsAtMost24PointsAndEmptiesAfter24UnvoicedTicks)

@@ -358,3 +358,50 @@ TEST (ZoneLoading, shutdownReturnsOnlyOnceTheRunningJobHasFinished)
     ZoneLoader::finishJobs (rig.loaderPool, 0);
     EXPECT_EQ (rig.loaderPool.getNumJobs(), 0);
 }
+
+TEST (ZoneLoading, headersThatClaimMoreAudioThanTheBudgetLeaveLaterZonesSilent)
+{
+    // 44-byte WAV files whose headers each claim a minute at 48 kHz mono (11.5 MB
+    // of buffer each): sized from the header, ten would take 115 MB from a file of
+    // 440 bytes. Within a 40 MB budget three decode, the rest stay silent.
+    TempFolder folder;
+    std::vector<SampleZone> zones;
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto file = folder / ("claim" + juce::String (i) + ".wav").toRawUTF8();
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (36 + 48000 * 60 * 2);
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort (1);
+        out.writeInt (48000);
+        out.writeInt (96000);
+        out.writeShort (2);
+        out.writeShort (16);
+        out.write ("data", 4);
+        out.writeInt (48000 * 60 * 2);
+        file.replaceWithData (out.getData(), out.getDataSize());
+        zones.push_back (zoneOf (file));
+    }
+    const auto small = toneFile (folder / "small.wav", 1, 4800, 48000.0);
+    zones.push_back (zoneOf (small));
+    zones.push_back (zoneOf (folder / "claim0.wav")); // shares what already decoded
+
+    const auto map = ZoneLoader::buildMap (basicFormats(), zones, nullptr, {}, 40 * 1024 * 1024);
+    ASSERT_EQ (map.zones.size(), zones.size()) << "silent zones stay in the list";
+    int withAudio = 0;
+    for (int i = 0; i < 10; ++i)
+        withAudio += map.zones[(size_t) i].buffer != nullptr ? 1 : 0;
+    EXPECT_EQ (withAudio, 3);
+    EXPECT_EQ (map.zones[0].buffer->getNumSamples(), 48000 * 60) << "what fits is still sized from the header";
+    EXPECT_NE (map.zones[10].buffer, nullptr) << "a small file after them still fits";
+    EXPECT_EQ (map.zones[11].buffer, map.zones[0].buffer) << "a shared buffer costs nothing more";
+
+    // A previous map's buffers count as well when they are taken over.
+    const auto again = ZoneLoader::buildMap (basicFormats(), zones, &map, {}, 12 * 1024 * 1024);
+    EXPECT_NE (again.zones[0].buffer, nullptr);
+    EXPECT_EQ (again.zones[1].buffer, nullptr);
+    EXPECT_GT (ZoneLoader::audioBudgetBytes(), (juce::int64) 256 * 1024 * 1024);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace murmel
+{
+
+/** A chord pad's button. The framework also passes a button through its down state
+    when it only flashes it (Return, the accessibility press, and the flash after a
+    mouse click too short to have been painted down), so the pad tells the page
+    whether a down state comes from a real press and whether a click is the end of
+    one. */
+class ChordPad : public juce::TextButton
+{
+public:
+    using juce::TextButton::TextButton;
+
+    /** The mouse is held down on the pad. */
+    bool isPressing() const noexcept { return pressing; }
+
+    /** Inside the release of a press: a click now is that press's own. */
+    bool isReleasing() const noexcept { return releasing; }
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        pressing = true;
+        juce::TextButton::mouseDown (e);
+    }
+
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        juce::Component::SafePointer<ChordPad> self (this);
+        pressing = false;
+        releasing = true;
+        juce::TextButton::mouseUp (e);
+        if (self != nullptr)
+            releasing = false;
+    }
+
+private:
+    bool pressing = false;
+    bool releasing = false;
+};
+
+} // namespace murmel

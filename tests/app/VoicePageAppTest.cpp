@@ -1,0 +1,124 @@
+// The Voice page in the running application, as a singer sees it: the window's
+// picture at a first start, and while the JACK feeder sings a steady C3 into the
+// application's input.
+#include "RealApp.h"
+
+namespace
+{
+using namespace murmel::test;
+
+constexpr int editorWidth = 1000, editorHeight = 720, pageTop = 74;
+
+bool brownish (juce::Colour c) { return c.getRed() > c.getGreen() && c.getRed() > c.getBlue() + 8; }
+bool boardGreen (juce::Colour c) { return c.getGreen() > c.getRed(); }
+bool pinkish (juce::Colour c) { return std::abs (c.getRed() - 0xFF) < 16 && std::abs (c.getGreen() - 0xA6) < 16 && std::abs (c.getBlue() - 0xC9) < 16; }
+
+class VoicePageApp : public RealApp
+{
+protected:
+    /** The running app with its window settled and focused. */
+    void start (const juce::String& logName)
+    {
+        app = launch (logName);
+        window = waitForWindow (*app);
+        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
+        where = settledGeometry (window);
+        // The framework draws its title bar above the editor; the editor fills the rest.
+        ASSERT_GE (where.height, editorHeight);
+        ASSERT_GE (where.width, editorWidth);
+        pageOrigin = { 0, where.height - editorHeight + pageTop };
+        tool ({ "xdotool", "windowfocus", window });
+    }
+
+    juce::Image screenshot (const juce::String& name) const
+    {
+        auto shot = artefactFolder().getChildFile (name);
+        shot.deleteFile();
+        tool ({ "import", "-window", window, shot.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (shot);
+    }
+
+    /** A pixel of the screenshot, by its place on the page. */
+    juce::Colour onPage (const juce::Image& image, int x, int y) const
+    {
+        return image.getPixelAt (pageOrigin.x + x, pageOrigin.y + y);
+    }
+
+    /** The feeder singing into the app's input; waits until it is connected. */
+    std::unique_ptr<Subprocess> feed (const juce::StringArray& signal, const juce::String& logName)
+    {
+        feederLog = servers.logs.getChildFile (logName);
+        feederLog.deleteFile();
+        Subprocess::Options options;
+        options.arguments = juce::StringArray { builtTool ("murmel-feed").getFullPathName(), "--wait", "20" };
+        options.arguments.addArray (signal);
+        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
+        options.output = feederLog;
+        auto feeder = std::make_unique<Subprocess> (options);
+        EXPECT_TRUE (waitFor ([&] { return feederLog.loadFileAsString().contains ("connected Murmel MIDI:in_1"); }))
+            << "the feeder did not connect (see " << feederLog.getFullPathName() << ")";
+        return feeder;
+    }
+
+    void quit()
+    {
+        app->signal (SIGTERM);
+        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    }
+
+    std::unique_ptr<Subprocess> app;
+    juce::String window;
+    Geometry where;
+    juce::Point<int> pageOrigin;
+    juce::File feederLog;
+};
+
+TEST_F (VoicePageApp, AFirstStartDrawsTheFourCardsAndAStatusLine)
+{
+    start ("voice-page-first-start.log");
+    juce::Thread::sleep (500);
+    auto image = screenshot ("voice-page-first-start.png");
+    ASSERT_TRUE (image.isValid());
+
+    // Inside the compass, pad, feel and controls cards, and the board between them.
+    for (auto p : { juce::Point<int> (20, 200), juce::Point<int> (345, 300), juce::Point<int> (676, 176),
+                    juce::Point<int> (20, 545) })
+        EXPECT_TRUE (brownish (onPage (image, p.x, p.y))) << "no card at " << p.toString() << ": "
+                                                          << onPage (image, p.x, p.y).toDisplayString (false);
+    for (auto p : { juce::Point<int> (335, 150), juce::Point<int> (665, 150) })
+        EXPECT_TRUE (boardGreen (onPage (image, p.x, p.y))) << "a card where the board should show at " << p.toString();
+
+    // The status line's area holds text: more than the panel's few shades.
+    std::set<juce::uint32> colours;
+    for (int y = 531; y < 549; ++y)
+        for (int x = 30; x < 400; ++x)
+            colours.insert (onPage (image, x, y).getARGB());
+    EXPECT_GT (colours.size(), 20u) << "the status line is empty";
+    quit();
+}
+
+TEST_F (VoicePageApp, ASungC3LightsTheStripKeyAndTheCompassClass)
+{
+    start ("voice-page-singing.log");
+    // 256.87 Hz is note 60 at the default tuning of A4 = 432 Hz; held steady for long enough.
+    auto feeder = feed ({ "--melody", "256.87:60", "--vibrato", "0", "--hold" }, "feeder-c3.log");
+
+    // The strip's key 14 (27 pixels from x = 14) and the compass's C segment at the top of
+    // the dial (radius 126 around (172, 176)) turn pink once the note sounds.
+    juce::Image image;
+    const auto lit = waitFor ([&]
+    {
+        image = screenshot ("voice-page-singing.png");
+        return image.isValid() && pinkish (onPage (image, 14 + 14 * 27 + 13, 614 + 8))
+               && pinkish (onPage (image, 172, 176 - 121));
+    });
+    EXPECT_TRUE (lit) << "strip key " << onPage (image, 14 + 14 * 27 + 13, 614 + 8).toDisplayString (false)
+                      << ", compass C " << onPage (image, 172, 176 - 121).toDisplayString (false);
+    EXPECT_FALSE (pinkish (onPage (image, 14 + 13 * 27 + 13, 614 + 8))) << "only C3's key";
+
+    feeder->signal (SIGTERM);
+    feeder->waitForExit (5000);
+    quit();
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// The Voice page's live displays painted from a real processor's published values,
+// checked at the pixels their geometry gives.
+#include "editor/look/CandyLook.h"
+#include "editor/look/Palettes.h"
+#include "editor/voice/PianoStrip.h"
+#include "editor/voice/PitchCompass.h"
+#include "editor/voice/SprinkleButton.h"
+#include "editor/voice/VoiceTab.h"
+#include "editor/voice/VowelPad.h"
+#include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
+
+#include "art/ArtTestSupport.h"
+#include "common/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace murmel;
+
+juce::Image snapshot (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); }
+
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+bool pinkish (juce::Colour c) { return test::near (c, col::pink, 12); }
+
+// ----------------------------------------------------------------------------- compass
+
+/** The compass at its page size: 288 by 268, so the dial's radius is 126 around (144, 134). */
+class Compass : public ::testing::Test
+{
+protected:
+    void SetUp() override { compass.setBounds (0, 0, 288, 268); }
+
+    void sound (int note, bool voiced, float sungNote)
+    {
+        processor.noteEngine.soundingNote.store (note);
+        processor.noteEngine.voiced.store (voiced);
+        processor.noteEngine.pitchNote.store (sungNote);
+    }
+
+    static juce::Point<int> at (float pitchClass, float radiusFraction)
+    {
+        const auto a = pitchClass / 12.0f * juce::MathConstants<float>::twoPi;
+        return juce::Point<float> (144.0f + radius * radiusFraction * std::sin (a),
+                                   134.0f - radius * radiusFraction * std::cos (a)).roundToInt();
+    }
+
+    /** Pixels of the outer ring (outside the labels) that are the current class's pink. */
+    int litRingPixels (const juce::Image& image) const
+    {
+        int lit = 0;
+        for (int k = 0; k < 360; ++k)
+        {
+            const auto p = at ((float) k / 30.0f, 0.96f);
+            lit += pinkish (image.getPixelAt (p.x, p.y)) ? 1 : 0;
+        }
+        return lit;
+    }
+
+    static constexpr float radius = 126.0f;
+    Processor processor;
+    PitchCompass compass { processor };
+};
+
+TEST_F (Compass, WithoutANoteOrAVoiceShowsNoClassNoWindowAndNoNeedle)
+{
+    sound (-1, false, 60.3f);
+    auto image = snapshot (compass);
+
+    EXPECT_EQ (litRingPixels (image), 0) << "no class is lit";
+    const auto window = at (0.0f, 0.6f);
+    EXPECT_EQ (image.getPixelAt (window.x, window.y).getAlpha(), 0) << "no snap window";
+    for (float r : { 0.5f, 0.56f, 0.62f })
+    {
+        const auto p = at (0.3f, r);
+        EXPECT_EQ (image.getPixelAt (p.x, p.y).getAlpha(), 0) << "no needle";
+    }
+}
+
+TEST_F (Compass, TheSoundingNotesClassIsLitAndTheSnapWindowShowsOnlyInSnapMode)
+{
+    sound (60, false, 60.0f);
+    struct Mode { int bend; bool window; };
+    for (auto [bend, window] : { Mode { 1, true }, Mode { 0, false }, Mode { 2, false } })
+    {
+        test::setParameter (processor, ids::bend, (float) bend);
+        auto image = snapshot (compass);
+
+        const auto c = at (0.0f, 0.96f), d = at (2.0f, 0.96f);
+        EXPECT_TRUE (pinkish (image.getPixelAt (c.x, c.y))) << "C lit, bend mode " << bend;
+        EXPECT_FALSE (pinkish (image.getPixelAt (d.x, d.y))) << "D not lit";
+
+        const auto arc = at (0.0f, 0.6f);
+        const auto pixel = image.getPixelAt (arc.x, arc.y);
+        EXPECT_EQ (test::near (pixel, col::yellow.withAlpha ((juce::uint8) 0xCC), 16), window)
+            << "snap window, bend mode " << bend << ": " << pixel.toDisplayString (true);
+    }
+}
+
+TEST_F (Compass, AVoiceDrawsTheNeedleAtTheSungPitch)
+{
+    test::setParameter (processor, ids::bend, 0.0f);
+    sound (60, true, 63.0f); // D#, a quarter turn
+    auto image = snapshot (compass);
+
+    const auto tip = at (3.0f, 0.62f);
+    EXPECT_TRUE (test::near (image.getPixelAt (tip.x, tip.y), col::mint, 12)) << "the needle's disc at the tip";
+    const auto shaft = at (3.0f, 0.5f);
+    EXPECT_TRUE (test::near (image.getPixelAt (shaft.x, shaft.y), col::mint, 12)) << "the needle's shaft";
+    const auto other = at (9.0f, 0.55f);
+    EXPECT_EQ (image.getPixelAt (other.x, other.y).getAlpha(), 0);
+}
+
+TEST_F (Compass, TheOctaveSettingMovesTheSungPitchLikeTheNotes)
+{
+    test::setParameter (processor, ids::bend, 0.0f);
+    test::setParameter (processor, ids::octave, 1.0f);
+    sound (72, true, 60.25f); // sung C3 a quarter tone sharp, played an octave up
+    auto image = snapshot (compass);
+    const auto tip = at (0.25f, 0.62f);
+    EXPECT_TRUE (test::near (image.getPixelAt (tip.x, tip.y), col::mint, 12));
+}
+
+// --------------------------------------------------------------------------- vowel pad
+
+TEST (VowelPadPlaces, APointPastTheChartSitsOnItsEdge)
+{
+    Processor processor;
+    VowelPad pad (processor);
+    pad.setBounds (0, 0, 292, 176);
+    for (int i = 0; i < 5; ++i)
+    {
+        processor.calibration[(size_t) i].store (900.0f);     // open: the bottom
+        processor.calibration[(size_t) (5 + i)].store (700.0f); // back: the right
+        processor.noteEngine.vowelWeights[(size_t) i].store (0.0f);
+    }
+    auto before = snapshot (pad);
+
+    processor.calibration[0].store (200.0f);  // F1 under 250 Hz: the top edge
+    processor.calibration[5].store (3000.0f); // F2 past 2600 Hz: the left edge
+    auto after = snapshot (pad);
+
+    // "A" moves to (16, 16): its disc (26 wide, pink at alpha 0.35) covers the corner;
+    // (6, 16) is inside it, clear of its letter and of the word "closed".
+    const auto inDisc = after.getPixelAt (6, 16);
+    EXPECT_TRUE (test::near (inDisc, col::bg.overlaidWith (col::pink.withAlpha ((juce::uint8) 89)), 12))
+        << inDisc.toDisplayString (true);
+    EXPECT_TRUE (test::near (before.getPixelAt (6, 16), col::bg, 4));
+    EXPECT_GT (differingPixels (before, after, { 0, 0, 40, 40 }), 300);
+    EXPECT_GT (differingPixels (before, after, { 252, 136, 40, 40 }), 0) << "and left the corner where all five sat";
+}
+
+TEST (VowelPadPlaces, TheTrailDrawsTheNewestPointLargest)
+{
+    Processor processor;
+    VowelPad pad (processor);
+    pad.setBounds (0, 0, 292, 176);
+    auto empty = snapshot (pad);
+
+    pad.trail.follow (true, 0.5f, 0.5f); // the middle: (146, 88)
+    auto one = snapshot (pad);
+    EXPECT_TRUE (test::near (one.getPixelAt (146 + 5, 88), col::mint, 60)) << "a 12-pixel disc";
+    EXPECT_EQ (differingPixels (empty, one, { 0, 0, 292, 176 }), differingPixels (empty, one, { 139, 81, 15, 15 }));
+}
+
+// ------------------------------------------------------------------------------- strip
+
+TEST (Strip, LightsTheKeysOfHeldNotesOnly)
+{
+    Processor processor;
+    PianoStrip strip (processor);
+    strip.setBounds (0, 0, 972, 30);
+    auto empty = snapshot (strip);
+
+    auto hold = [&] (int note) { processor.noteEngine.noteMask[(size_t) (note / 32)].fetch_or (1u << (note % 32)); };
+    hold (35);
+    hold (97);
+    EXPECT_EQ (differingPixels (empty, snapshot (strip), { 0, 0, 972, 30 }), 0) << "notes off the strip light nothing";
+
+    hold (60);
+    auto lit = snapshot (strip);
+    EXPECT_TRUE (pinkish (lit.getPixelAt (14 * 27 + 13, 22))) << "white key 14, 27 pixels wide";
+    EXPECT_FALSE (pinkish (lit.getPixelAt (13 * 27 + 13, 22)));
+    EXPECT_EQ (differingPixels (empty, lit, { 0, 0, 972, 30 }), differingPixels (empty, lit, { 14 * 27, 0, 27, 30 }));
+
+    hold (61);
+    auto black = snapshot (strip);
+    EXPECT_TRUE (test::near (black.getPixelAt (15 * 27, 5), col::hot, 12)) << "C#3 straddles keys 14 and 15";
+}
+
+// ------------------------------------------------------------------------ SPRINKLE pill
+
+class SprinklePill : public ::testing::Test
+{
+protected:
+    void SetUp() override { button.setBounds (0, 0, 170, 38); }
+
+    juce::Image at (float progress)
+    {
+        button.progress = progress;
+        return snapshot (button);
+    }
+
+    SprinkleButton button;
+};
+
+TEST_F (SprinklePill, FillsFromTheLeftWithProgress)
+{
+    const auto empty = at (0.0f), half = at (0.5f), full = at (1.0f), over = at (1.7f);
+
+    // The body is 164 wide from x = 3: half of it ends at x = 85.
+    EXPECT_GT (differingPixels (empty, half, { 0, 0, 85, 38 }), 500);
+    EXPECT_EQ (differingPixels (empty, half, { 86, 0, 84, 38 }), 0);
+    EXPECT_GT (differingPixels (half, full, { 86, 0, 81, 38 }), 500);
+    EXPECT_EQ (differingPixels (full, over, { 0, 0, 170, 38 }), 0) << "more than 1 fills it whole, no more";
+}
+
+TEST_F (SprinklePill, TheSprinklesStayPutAndTheCaptionFollowsTheState)
+{
+    const auto first = at (0.3f), second = at (0.3f);
+    EXPECT_EQ (differingPixels (first, second, { 0, 0, 170, 38 }), 0);
+
+    button.listening = true;
+    const auto listening = at (0.3f);
+    EXPECT_GT (differingPixels (first, listening, { 20, 10, 130, 18 }), 50) << "\"LISTENING...\" replaces \"SPRINKLE\"";
+}
+
+// ----------------------------------------------------------------------- the Heard line
+
+TEST (HeardLinePaint, FollowsTheKeyTheEngineHears)
+{
+    auto processor = test::makeStandaloneProcessor();
+    VoiceTab page (*processor);
+    page.setLookAndFeel (&look());
+    page.setBounds (0, 74, 1000, 646);
+    page.stopTimer();
+
+    auto none = snapshot (page);
+    processor->noteEngine.heardKey.store (9);
+    processor->noteEngine.heardMinor.store (true);
+    processor->noteEngine.heardConfidence.store (0.82f);
+    auto heard = snapshot (page);
+    EXPECT_GT (differingPixels (none, heard, page.heardArea), 40);
+    EXPECT_EQ (differingPixels (none, heard, { 0, 0, 1000, 330 }), 0) << "nothing else changes";
+    page.setLookAndFeel (nullptr);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The chord pads through every MIDI outlet: the block's MIDI, the port and the take.
+#include "StationRig.h"
+
+#include "processor/UiMidi.h"
+
+using namespace murmel;
+using namespace murmel::test;
+
+namespace
+{
+class ChordPads : public ::testing::Test
+{
+protected:
+    std::unique_ptr<StationRig> owned = std::make_unique<StationRig>();
+
+public:
+    StationRig& rig() { return *owned; }
+
+    /** A new page on a new processor, for the next case of a table. */
+    void fresh()
+    {
+        owned = nullptr;
+        owned = std::make_unique<StationRig>();
+    }
+
+    ChordPad& pad (int i) { return *rig().page->padButtons[i]; }
+    void down (int i) { rig().host->mouse (rig().centreOf (pad (i)), true); }
+    void up (int i) { rig().host->mouse (rig().centreOf (pad (i)), false); }
+    void paint() { rig().page->createComponentSnapshot (rig().page->getLocalBounds()); }
+    void accessibilityPress (int i)
+    {
+        auto* handler = pad (i).getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+    }
+    void pressReturn (int i) { EXPECT_TRUE (static_cast<juce::Component&> (pad (i)).keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); }
+
+    /** Lets every 600 ms click end and the audio run, then checks all three outlets. */
+    void expectEverythingEnded (const char* gesture)
+    {
+        if (auto* page = rig().page.get())
+            pumpUntil ([page] { return ! (page->padHeld[0] || page->padHeld[1] || page->padHeld[2]); });
+        rig().blocks();
+        for (const auto& [outlet, events] : { std::make_pair ("block", rig().blockOut), std::make_pair ("port", rig().ported()),
+                                              std::make_pair ("take", rig().taken()) })
+        {
+            EXPECT_GT (noteOns (events), 0) << gesture << ": nothing played on the " << outlet << " outlet";
+            EXPECT_TRUE (notesLeftOn (events).empty()) << gesture << ": a note stays on at the " << outlet << " outlet";
+        }
+    }
+
+    std::vector<EmittedEvent> sounding()
+    {
+        rig().blocks();
+        std::vector<EmittedEvent> on;
+        for (auto [key, n] : notesLeftOn (rig().blockOut))
+            on.push_back ({ 0, (uint8_t) (0x90 | key.first), (uint8_t) key.second, 100 });
+        return on;
+    }
+};
+
+std::vector<EmittedEvent> chord (uint8_t status, std::initializer_list<int> notes)
+{
+    std::vector<EmittedEvent> out;
+    for (auto n : notes)
+        out.push_back ({ 0, status, (uint8_t) n, 100 });
+    return out;
+}
+} // namespace
+
+TEST_F (ChordPads, heldPadsPlayTheDegreeChordsOfTheKeyOnTheMainChannel)
+{
+    struct Case { int pad; int shape; float channel; std::vector<EmittedEvent> notes; };
+    const Case cases[] {
+        { 0, 3, 1.0f, chord (0x90, { 64, 67, 71 }) },
+        { 1, 3, 1.0f, chord (0x90, { 69, 72, 76 }) },
+        { 2, 3, 1.0f, chord (0x90, { 74, 77, 81 }) },
+        { 0, 0, 1.0f, chord (0x90, { 64, 68, 71 }) },
+        { 0, 3, 15.0f, chord (0x9E, { 64, 67, 71 }) },
+    };
+    for (const auto& c : cases)
+    {
+        rig().page->shapeButtons[c.shape]->setToggleState (true, juce::sendNotification);
+        setParameter (*rig().processor, "channel", c.channel);
+        down (c.pad);
+        EXPECT_EQ (sounding(), c.notes) << "pad " << c.pad;
+        up (c.pad);
+        EXPECT_TRUE (sounding().empty()) << "pad " << c.pad << " goes quiet when let go";
+    }
+}
+
+TEST_F (ChordPads, aPressSoundsUntilItsReleaseEvenAfterItWasPainted)
+{
+    down (0);
+    paint(); // the down state is on screen, so the release is not flashed
+    pump (250);
+    EXPECT_EQ (sounding().size(), 3u);
+    up (0);
+    pump (250);
+    EXPECT_TRUE (sounding().empty());
+    expectEverythingEnded ("hold and release");
+}
+
+TEST_F (ChordPads, clicksWithoutAPressSoundForSixHundredMilliseconds)
+{
+    const std::pair<const char*, std::function<void()>> gestures[] {
+        { "Return", [&] { pressReturn (1); } },
+        { "accessibility press", [&] { accessibilityPress (1); } },
+    };
+    for (const auto& [name, gesture] : gestures)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        gesture();
+        pumpUntil ([&] { return rig().page->padHeld[1]; }, 1000);
+        EXPECT_EQ (sounding(), chord (0x90, { 69, 72, 76 })) << name;
+        paint();
+        pumpUntil ([&] { return ! pad (1).isDown(); }, 1000);
+        // The framework's flash has ended and the chord goes on (unless this machine
+        // stalled past the 600 ms meanwhile).
+        if (juce::Time::getMillisecondCounterHiRes() - start < 500.0)
+        {
+            EXPECT_EQ (sounding().size(), 3u) << name;
+        }
+        pumpUntil ([&] { return ! rig().page->padHeld[1]; }, 2000);
+        EXPECT_TRUE (sounding().empty()) << name << " ends by itself";
+    }
+    expectEverythingEnded ("keyboard and accessibility clicks");
+}
+
+TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
+{
+    const std::pair<const char*, std::function<void (ChordPads&)>> gestures[] {
+        { "instantaneous click", [] (ChordPads& t) { t.down (0); t.up (0); t.rig().blocks(); } },
+        { "press during a click's chord", [] (ChordPads& t)
+          {
+              t.pressReturn (2);
+              pumpUntil ([&] { return t.rig().page->padHeld[2]; });
+              t.down (2);
+              t.rig().blocks();
+              t.up (2);
+              t.rig().blocks();
+              EXPECT_EQ (noteOns (t.rig().blockOut), 3) << "the press neither restarts nor ends the click's chord";
+              EXPECT_EQ (notesLeftOn (t.rig().blockOut).size(), 3u);
+          } },
+        { "key changed while held", [] (ChordPads& t)
+          {
+              t.down (0);
+              t.rig().blocks();
+              setParameter (*t.rig().processor, "root", 2.0f);
+              setParameter (*t.rig().processor, "scale", 1.0f);
+              t.rig().blocks();
+              t.up (0);
+          } },
+        { "channel changed while held", [] (ChordPads& t)
+          {
+              t.down (1);
+              t.rig().blocks();
+              setParameter (*t.rig().processor, "channel", 9.0f);
+              t.up (1);
+              t.rig().blocks();
+              t.down (1);
+              t.up (1);
+          } },
+        { "dragged off while held", [] (ChordPads& t)
+          {
+              t.down (0);
+              t.rig().blocks();
+              t.rig().host->mouse ({ 5, 5 }, true);
+              t.rig().blocks();
+              EXPECT_TRUE (notesLeftOn (t.rig().blockOut).empty()) << "leaving the pad ends its chord";
+              t.rig().host->mouse ({ 5, 5 }, false);
+          } },
+        { "two pads at once", [] (ChordPads& t)
+          {
+              t.down (0);
+              t.pressReturn (2);
+              pumpUntil ([&] { return t.rig().page->padHeld[2]; });
+              t.rig().blocks();
+              EXPECT_EQ (notesLeftOn (t.rig().blockOut).size(), 6u);
+              t.up (0);
+          } },
+        { "page hidden while held", [] (ChordPads& t)
+          {
+              t.down (1);
+              t.rig().blocks();
+              t.rig().page->setVisible (false);
+              t.rig().blocks();
+              EXPECT_TRUE (notesLeftOn (t.rig().blockOut).empty());
+              t.rig().host->mouse ({ 5, 5 }, false);
+          } },
+        { "page destroyed while held", [] (ChordPads& t)
+          {
+              t.down (0);
+              t.pressReturn (2);
+              pumpUntil ([&] { return t.rig().page->padHeld[2]; });
+              t.rig().blocks();
+              t.rig().destroyPage();
+          } },
+    };
+
+    for (const auto& [name, gesture] : gestures)
+    {
+        fresh();
+        gesture (*this);
+        expectEverythingEnded (name);
+    }
+}
+
+TEST_F (ChordPads, aClicksEndLeavesALaterChordOfThePadAlone)
+{
+    pressReturn (0);
+    pumpUntil ([&] { return rig().page->padHeld[0]; });
+    const auto first = juce::Time::getMillisecondCounterHiRes();
+    pump (300);
+    const auto chords = rig().page->padChord[0];
+    pressReturn (0);
+    pumpUntil ([&] { return rig().page->padChord[0] != chords; });
+    const auto second = juce::Time::getMillisecondCounterHiRes();
+
+    // Past the first click's 600 ms, and (unless this machine stalled) before the second's.
+    pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() - first > 660.0; });
+    if (juce::Time::getMillisecondCounterHiRes() - second < 560.0)
+    {
+        EXPECT_TRUE (rig().page->padHeld[0]) << "the first click's end must not end the second click's chord";
+    }
+    pumpUntil ([&] { return ! rig().page->padHeld[0]; });
+    expectEverythingEnded ("two clicks");
+}
+
+TEST_F (ChordPads, aFullQueueRefusesNewChordsButNeverDropsANoteOff)
+{
+    // No audio runs, so nothing empties the queue while the pads keep playing.
+    down (0);
+    int refused = 0;
+    for (int i = 0; i < 120; ++i)
+    {
+        const auto chords = rig().page->padChord[1 + i % 2];
+        accessibilityPress (1 + i % 2);
+        pump (1);
+        pumpUntil ([&] { return ! pad (1 + i % 2).isDown() || rig().page->padChord[1 + i % 2] != chords; }, 50);
+        refused += rig().page->padChord[1 + i % 2] == chords;
+    }
+    EXPECT_GT (refused, 0) << "the queue never filled";
+    EXPECT_LT (uiMidiRoom (*rig().processor), 12);
+    up (0);
+    expectEverythingEnded ("the queue filled while no audio runs");
+}

@@ -1,0 +1,175 @@
+// REC, SAVE MIDI and the drag chip on the Voice page, on a real processor prepared
+// at 48 kHz: a sung take is recorded by the page's timer, saved by a click and read
+// back by a separate MIDI reader; the chip and the REC button show what happened.
+#include "MidiCsv.h"
+#include "editor/look/CandyLook.h"
+#include "editor/look/Palettes.h"
+#include "editor/voice/VoiceTab.h"
+#include "processor/MurmelProcessor.h"
+#include "processor/take/TakeFile.h"
+
+#include "common/ProcessorFixture.h"
+#include "common/TestVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+using namespace murmel;
+
+void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+class TakePage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::File ("~/Music").deleteRecursively();
+        processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+        processor->prepareToPlay (48000.0, 512);
+        page->setLookAndFeel (&look());
+        page->setBounds (0, 74, 1000, 646);
+        page->setVisible (true);
+        page->stopTimer();
+    }
+
+    void TearDown() override
+    {
+        page->setLookAndFeel (nullptr);
+        page = nullptr;
+        juce::File ("~/Music").deleteRecursively();
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        pump();
+    }
+
+    /** Sings the melody into the processor block by block, ticking the page's timer
+        about every 33 ms as the message thread would. */
+    void sing (const std::vector<int>& notes)
+    {
+        std::vector<test::SungNote> melody;
+        for (auto note : notes)
+            melody.push_back ({ test::hzOfNote (note, 432.0), 0.4, 0.2 });
+        auto voice = test::renderTestVoice (melody);
+        test::runTake (*processor, voice.samples, 512, (int64_t) voice.samples.size(), [this] (int64_t start)
+        {
+            if (start % (512 * 3) == 0)
+                page->timerCallback();
+        });
+    }
+
+    /** The chip as the page paints it. */
+    juce::Image chipPicture()
+    {
+        return page->createComponentSnapshot (page->dragChip.getBounds(), true, 1.0f);
+    }
+
+    std::unique_ptr<Processor> processor = test::makeStandaloneProcessor();
+    std::unique_ptr<VoiceTab> page = std::make_unique<VoiceTab> (*processor);
+};
+
+juce::StringArray noteOnsIn (const juce::File& file)
+{
+    juce::StringArray ons;
+    for (auto& line : juce::StringArray::fromLines (test::midiCsv (file)))
+    {
+        auto fields = juce::StringArray::fromTokens (line, ",", "");
+        fields.trim();
+        if (fields[2] == "Note_on_c" && fields[5].getIntValue() > 0)
+            ons.add ("channel " + fields[3] + " note " + fields[4]);
+    }
+    return ons;
+}
+
+TEST_F (TakePage, recordsASungTakeAndSavesItForTheChip)
+{
+    EXPECT_EQ (chipPicture().getPixelAt (49, 34), col::card2) << "the grey pill before any save";
+
+    click (page->recButton);
+    EXPECT_EQ (page->recButton.getButtonText(), "STOP");
+    EXPECT_TRUE (processor->takeRecording.load());
+
+    sing ({ 57, 60, 64 });
+    EXPECT_GT (page->take.size(), 0u) << "the timer drains the take while it records";
+    EXPECT_TRUE (page->statusText.endsWith ("  -  recording " + juce::String ((int) page->take.size()) + " events"))
+        << page->statusText;
+
+    click (page->recButton);
+    EXPECT_EQ (page->recButton.getButtonText(), "REC");
+    EXPECT_FALSE (processor->takeRecording.load());
+
+    auto clicked = juce::Time::getCurrentTime();
+    click (page->saveButton);
+    EXPECT_TRUE (page->statusText.startsWith ("Saved 3 notes (")) << page->statusText;
+    EXPECT_TRUE (page->statusText.endsWith (" ghost notes removed). Drag it into your DAW.")) << page->statusText;
+
+    juce::File saved (page->dragChip.file);
+    EXPECT_EQ (saved.getParentDirectory(), juce::File ("~/Music/Murmel MIDI"));
+    EXPECT_TRUE (saved.getFileName() == takeFileName (clicked)
+                 || saved.getFileName() == takeFileName (clicked + juce::RelativeTime::seconds (1)))
+        << saved.getFileName();
+    EXPECT_EQ (noteOnsIn (saved), juce::StringArray ({ "channel 0 note 57", "channel 0 note 60", "channel 0 note 64" }));
+
+    auto pill = chipPicture().getPixelAt (49, 34);
+    EXPECT_GT (pill.getGreen(), pill.getRed() + 30) << "the mint pill after the save";
+    auto events = page->take.size();
+    click (page->saveButton);
+    EXPECT_EQ (page->take.size(), events) << "the take stays for another save";
+
+    saved.deleteFile();
+    EXPECT_EQ (chipPicture().getPixelAt (49, 34), col::card2) << "the grey pill once the file is gone";
+}
+
+TEST_F (TakePage, recLightsUpWhileItRecords)
+{
+    auto off = page->createComponentSnapshot (page->recButton.getBounds(), true, 1.0f);
+    click (page->recButton);
+    auto on = page->createComponentSnapshot (page->recButton.getBounds(), true, 1.0f);
+    click (page->recButton);
+
+    auto lit = on.getPixelAt (12, 34), unlit = off.getPixelAt (12, 34);
+    EXPECT_EQ (unlit, col::card2);
+    EXPECT_GT (lit.getRed(), 200) << "a hot pink pill";
+}
+
+TEST_F (TakePage, anEmptyTakeAsksForARecording)
+{
+    click (page->saveButton);
+    EXPECT_EQ (page->statusText, "Record a take first (REC, sing, STOP).");
+    EXPECT_TRUE (page->dragChip.file.isEmpty());
+}
+
+TEST_F (TakePage, aFailedSaveKeepsTheChipsTake)
+{
+    click (page->recButton);
+    sing ({ 60 });
+    click (page->recButton);
+    click (page->saveButton);
+    auto first = page->dragChip.file;
+    ASSERT_TRUE (juce::File (first).existsAsFile()) << page->statusText;
+
+    {
+        // The kernel refuses every byte past the first: the disk is full, as far as
+        // the save can tell.
+        auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto lowered = previous;
+        lowered.rlim_cur = 1;
+        setrlimit (RLIMIT_FSIZE, &lowered);
+        click (page->saveButton);
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+    EXPECT_EQ (page->statusText, "Couldn't save to Music/Murmel MIDI.");
+    EXPECT_EQ (page->dragChip.file, first);
+    EXPECT_EQ (juce::File ("~/Music/Murmel MIDI").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+} // namespace
