@@ -73,7 +73,7 @@ struct Engine
     int32_t lowCutDesignedHz = -1;            // integer frequency the low cut was designed for
     double slowEnv = 0.0, fastEnv = 0.0, backgroundEnv = 0.0;
     double slowAttack = 0.0, slowRelease = 0.0, fastAttack = 0.0, fastRelease = 0.0;
-    double backgroundRise = 0.0, backgroundFall = 0.0;
+    double backgroundRise = 0.0;              // the background falls with the fast envelope at once
     int32_t refractory = 0;                   // samples left in which no onset may start
     bool onsetFlag = false;                   // an onset happened since the last hop
     bool beatbox = false;                     // beatbox mode for this chunk (off during a vowel capture)
@@ -204,6 +204,12 @@ struct Engine
     bool pitchSample (double y) noexcept;
     void analysisHop (int32_t sampleOffset, EventList& out) noexcept;
     void pitchHop() noexcept;
+    /** How closely the analysis frame matches itself one lag later, as the correlation
+        of the two stretches compared, normalised by both their energies: unlike the
+        difference function it stays 1 for a voice that swells or fades. */
+    double periodicMatch (int32_t lag, int32_t window, double energy) const noexcept;
+    /** The match at its peak around the lag, by a parabola through the lags beside it. */
+    double periodicMatchPeak (int32_t lag, int32_t window, double energy) const noexcept;
     void unvoicedHop (float hopClarity) noexcept;
     void preparePitchDetector();
 

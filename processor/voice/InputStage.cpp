@@ -64,7 +64,6 @@ void Engine::beginInputChunk() noexcept
     fastAttack = envelopeCoefficient (0.0005, sampleRate);
     fastRelease = envelopeCoefficient (0.015, sampleRate);
     backgroundRise = envelopeCoefficient (0.030, sampleRate);
-    backgroundFall = envelopeCoefficient (0.150, sampleRate);
 
     const auto step = calibStep.load (std::memory_order_relaxed);
     // A vowel capture must hear the voice as a voice, even in beatbox mode.
@@ -87,8 +86,12 @@ double Engine::inputSample (float x, int32_t sampleOffset, EventList& out) noexc
 
     follow (slowEnv, r, slowAttack, slowRelease);
     follow (fastEnv, r, fastAttack, fastRelease);
-    const double c = fastEnv > backgroundEnv ? backgroundRise : backgroundFall;
-    backgroundEnv = c * backgroundEnv + (1.0 - c) * fastEnv;
+    // The background rises slowly behind the fast envelope, so that an attack
+    // stands out above it, but never stays above it: a hit is heard against what
+    // still sounds when it comes, not against the tail of the hit before, which
+    // a slowly falling background would remember for longer than it is heard.
+    backgroundEnv = fastEnv > backgroundEnv ? backgroundRise * backgroundEnv + (1.0 - backgroundRise) * fastEnv
+                                            : fastEnv;
 
     if (refractory > 0)
         --refractory;

@@ -59,6 +59,33 @@ void Engine::unvoicedHop (float hopClarity) noexcept
         prevNote = -1.0;
 }
 
+double Engine::periodicMatch (int32_t lag, int32_t window, double energy) const noexcept
+{
+    // The two stretches that the difference function compares at this lag: the
+    // window without its last lag samples, and without its first.
+    double firstSamples = 0.0, lastSamples = 0.0;
+    for (int32_t j = 0; j < lag; ++j)
+    {
+        firstSamples += frame[(size_t) j] * frame[(size_t) j];
+        lastSamples += frame[(size_t) (window - 1 - j)] * frame[(size_t) (window - 1 - j)];
+    }
+
+    const double early = energy - lastSamples, late = energy - firstSamples;
+    if (early <= 1.0e-12 || late <= 1.0e-12)
+        return 0.0;
+
+    // nsdf = 2 r / (early + late); the match is r / sqrt (early * late).
+    return nsdf[(size_t) lag] * (early + late) / (2.0 * std::sqrt (early * late));
+}
+
+double Engine::periodicMatchPeak (int32_t lag, int32_t window, double energy) const noexcept
+{
+    const double a = periodicMatch (lag - 1, window, energy), b = periodicMatch (lag, window, energy),
+                 e = periodicMatch (lag + 1, window, energy);
+    const double den = a - 2.0 * b + e;
+    return std::abs (den) > 1.0e-12 ? b - 0.125 * (a - e) * (a - e) / den : b;
+}
+
 void Engine::pitchHop() noexcept
 {
     const int32_t window = snappy ? 512 : 1024;
@@ -151,11 +178,17 @@ void Engine::pitchHop() noexcept
     if (lag < minLag || lag >= maxLag)
         return unvoicedHop (0.0f);
 
+    // When the voice's second harmonic outweighs its fundamental, the pick can land
+    // on half the period while the note just sung lies an octave below. But a voice
+    // that truly leaps up an octave matches itself two periods on nearly as well as
+    // one period on, so only a clearly better match at the doubled lag shows a
+    // fundamental that repeats there. The match leaves out level changes inside the
+    // window, which would favour the shorter lag while a held note fades out.
     if (prevNote > 0.0 && 2 * lag < maxLag)
     {
         const double expected = analysisRate / ((double) a4 * std::pow (2.0, (prevNote - 69.0) / 12.0));
         if (std::abs (2 * lag - expected) < 0.06 * expected
-            && nsdf[(size_t) (2 * lag)] > 0.93 * nsdf[(size_t) lag])
+            && periodicMatchPeak (2 * lag, window, energy) > periodicMatchPeak (lag, window, energy) + 0.01)
             lag *= 2;
     }
 

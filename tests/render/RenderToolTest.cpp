@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <map>
+
 namespace
 {
 const juce::File renderer { juce::String (MURMEL_BINARY_DIR) + "/tools/murmel-render" };
@@ -128,4 +130,103 @@ TEST_F (RenderTool, aFileAtAnUnusualRateRendersOnceResampled)
     auto input = writeSine (dir, 1500000.0, 15000, "fast.wav");
     auto result = run ({ input.getFullPathName(), "--rate", "48000" });
     EXPECT_EQ (result.exitCode, 0) << result.output;
+}
+
+namespace
+{
+struct PrintedEvent
+{
+    juce::int64 position;
+    std::vector<int> bytes;
+
+    bool operator== (const PrintedEvent& o) const { return position == o.position && bytes == o.bytes; }
+};
+
+std::vector<PrintedEvent> parseEvents (const juce::String& output)
+{
+    std::vector<PrintedEvent> events;
+    for (auto& line : juce::StringArray::fromLines (output.trim()))
+    {
+        auto tokens = juce::StringArray::fromTokens (line, " ", "");
+        if (tokens.size() < 2)
+            continue;
+        PrintedEvent e { tokens[0].getLargeIntValue(), {} };
+        for (int i = 1; i < tokens.size(); ++i)
+            e.bytes.push_back (tokens[i].getHexValue32());
+        events.push_back (e);
+    }
+    return events;
+}
+
+bool isNoteOn (const std::vector<int>& b) { return b.size() == 3 && (b[0] & 0xf0) == 0x90 && b[2] > 0; }
+bool isNoteOff (const std::vector<int>& b)
+{
+    return b.size() == 3 && ((b[0] & 0xf0) == 0x80 || ((b[0] & 0xf0) == 0x90 && b[2] == 0));
+}
+} // namespace
+
+// A file that stops while the voice still sounds must still end every note it
+// started, in the printed events and in the MIDI file, whatever the block size;
+// the audio keeps the file's length.
+TEST_F (RenderTool, aFileEndingMidNoteEndsEveryNoteAfterItsLastSample)
+{
+    const int length = 24000; // half a second of a held 220 Hz tone, cut off
+    auto input = writeSine (dir, 48000.0, length);
+    std::vector<PrintedEvent> first;
+
+    for (int block : { 1, 64, 4096 })
+    {
+        SCOPED_TRACE (block);
+        auto wav = dir.getChildFile ("out" + juce::String (block) + ".wav");
+        auto mid = dir.getChildFile ("out" + juce::String (block) + ".mid");
+        auto result = run ({ input.getFullPathName(), "--block", juce::String (block), "--wav", wav.getFullPathName(),
+                             "--mid", mid.getFullPathName(), "chordOn=1", "resOn=1" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto events = parseEvents (result.output);
+        std::map<std::pair<int, int>, bool> sounding; // (channel, note)
+        int noteOns = 0;
+        juce::int64 lastNoteOff = 0;
+        for (const auto& e : events)
+        {
+            const auto key = std::make_pair (e.bytes[0] & 15, e.bytes.size() > 1 ? e.bytes[1] : 0);
+            if (isNoteOn (e.bytes))
+            {
+                sounding[key] = true;
+                ++noteOns;
+            }
+            else if (isNoteOff (e.bytes))
+            {
+                sounding[key] = false;
+                lastNoteOff = e.position;
+            }
+        }
+        EXPECT_GE (noteOns, 6) << "a chord and its resonance notes";
+        for (const auto& [key, on] : sounding)
+            EXPECT_FALSE (on) << "note " << key.second << " on channel " << key.first + 1 << " left hanging";
+        EXPECT_GE (lastNoteOff, length);
+        EXPECT_LT (lastNoteOff, length + 48000);
+
+        if (first.empty())
+            first = events;
+        else
+            EXPECT_TRUE (events == first) << "the events differ from those at block 1";
+
+        auto reader = open (wav);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, length);
+
+        juce::FileInputStream midiStream (mid);
+        juce::MidiFile midiFile;
+        ASSERT_TRUE (midiFile.readFrom (midiStream));
+        ASSERT_EQ (midiFile.getNumTracks(), 1);
+        int fileOns = 0, fileOffs = 0;
+        for (const auto* held : *midiFile.getTrack (0))
+        {
+            fileOns += held->message.isNoteOn() ? 1 : 0;
+            fileOffs += held->message.isNoteOff() ? 1 : 0;
+        }
+        EXPECT_EQ (fileOns, noteOns);
+        EXPECT_EQ (fileOffs, fileOns);
+    }
 }

@@ -1,6 +1,7 @@
 #include "VoiceHarness.h"
 
 #include "common/AllocationGuard.h"
+#include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,41 @@ TEST (InputStage, silenceReadsAsTheFloorLevel)
     EXPECT_EQ (h.engine->levelDb.load(), -180.0f);
     EXPECT_EQ (h.engine->drumHits.load(), 0);
 }
+
+struct HeldNoteCase
+{
+    const char* what;
+    double vibratoCents;
+    double breathLevel;
+};
+
+std::ostream& operator<< (std::ostream& os, const HeldNoteCase& c) { return os << c.what; }
+
+class HeldNoteOnsets : public ::testing::TestWithParam<HeldNoteCase> {};
+
+// In Melody mode an onset on the sounding note retriggers it, so the level swings
+// that vibrato and breath bring must never count as attacks.
+TEST_P (HeldNoteOnsets, aHeldNoteIsPlayedOnce)
+{
+    const auto c = GetParam();
+    murmel::test::TestVoiceStyle style;
+    style.sampleRate = rate;
+    style.vibratoCents = c.vibratoCents;
+    style.breathLevel = c.breathLevel;
+    const auto take = murmel::test::renderTestVoice ({ { murmel::test::hzOfNote (57, 432.0), 1.5, 0.2 } }, style);
+    VoiceHarness h (rate);
+    h.feed (take.samples);
+
+    std::vector<int> noteOns;
+    for (const auto& e : h.events)
+        if ((e.status & 0xf0) == 0x90 && e.data2 > 0)
+            noteOns.push_back (e.data1);
+    EXPECT_EQ (noteOns, std::vector<int> { 57 });
+}
+
+INSTANTIATE_TEST_SUITE_P (Voices, HeldNoteOnsets,
+                          ::testing::Values (HeldNoteCase { "30 cents of vibrato", 30.0, 0.02 },
+                                             HeldNoteCase { "100 cents of vibrato, breathy", 100.0, 0.1 }));
 
 struct AllocationCase
 {

@@ -1,5 +1,7 @@
 #include "VoiceHarness.h"
 
+#include "common/TestVoice.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -168,19 +170,100 @@ TEST (PitchDetector, unvoicedHopsKeepTheLastVoicedPitch)
     EXPECT_NEAR (last.pitchHz, 220.0, 0.5);
 }
 
-class OctaveCheck : public ::testing::TestWithParam<float> {};
-
-// A tone whose period is two lags longer than half the previous period, so that
-// the detector's first choice is the octave above the note just sung: the check
-// must pull it back down at every tuning, the lowest included.
-TEST_P (OctaveCheck, aJumpToTheOctaveAboveIsPulledBackDown)
+std::vector<int> noteOns (const VoiceHarness& h)
 {
-    VoiceHarness h (48000.0);
-    h.engine->a4 = GetParam();
-    h.engine->unvoicedTime = 0.0; // a voice that was just heard
+    std::vector<int> notes;
+    for (const auto& e : h.events)
+        if ((e.status & 0xf0) == 0x90 && e.data2 > 0)
+            notes.push_back (e.data1);
+    return notes;
+}
 
-    const double low = 24000.0 / 200.0, high = 24000.0 / 101.0; // 120 Hz, 237.6 Hz
-    auto signal = sine (48000.0, 0.3, low, 0.1);
+struct LeapCase
+{
+    int from; // MIDI note at the processor's 432 Hz tuning
+    bool legato;
+    double sampleRate;
+    bool snappy;
+};
+
+std::ostream& operator<< (std::ostream& os, const LeapCase& c)
+{
+    return os << "from " << c.from << (c.legato ? " legato " : " after a breath ") << c.sampleRate << " Hz "
+              << (c.snappy ? "Snappy" : "Steady");
+}
+
+class OctaveLeap : public ::testing::TestWithParam<LeapCase> {};
+
+// A sung leap of an octave up must sound as the upper note, not as the note before
+// it. Legato, the upper note is read once the 30 ms glide is over and the window
+// holds mostly the new note: within 12 hops with the Steady window of 8 hops,
+// within 9 with the Snappy window of 4. After a breath the window starts empty and
+// the upper note is read within 4 hops.
+TEST_P (OctaveLeap, theUpperNoteSoundsWithinAFewHops)
+{
+    const auto c = GetParam();
+    TestVoiceStyle style;
+    style.sampleRate = c.sampleRate;
+    const auto take = renderTestVoice ({ { hzOfNote (c.from, 432.0), 0.6, c.legato ? 0.0 : 0.1 },
+                                         { hzOfNote (c.from + 12, 432.0), 1.2, 0.2 } },
+                                       style);
+    VoiceHarness h (c.sampleRate, c.snappy);
+    h.feed (take.samples);
+
+    EXPECT_EQ (noteOns (h), (std::vector<int> { c.from, c.from + 12 }));
+
+    const double upperStart = (double) take.noteStarts[1] / c.sampleRate;
+    const auto hops = h.hopsFrom (upperStart);
+    size_t hopsToUpper = 0;
+    while (hopsToUpper < hops.size()
+           && ! (hops[hopsToUpper].voiced && std::abs (hops[hopsToUpper].pitchNote - (c.from + 12)) < 0.5))
+        ++hopsToUpper;
+    EXPECT_LE (hopsToUpper, c.legato ? (c.snappy ? 9u : 12u) : 4u);
+
+    // Once read, the upper note stays while it is held.
+    for (const auto& hop : h.hopsFrom (upperStart + 0.15))
+    {
+        if (hop.time < upperStart + 1.2 && hop.voiced)
+        {
+            ASSERT_NEAR (hop.pitchNote, c.from + 12, 0.5) << "at " << hop.time << " s";
+        }
+    }
+}
+
+std::vector<LeapCase> leapCases()
+{
+    std::vector<LeapCase> cases;
+    for (int from : { 43, 48, 57, 64 }) // G2, C3, A3, E4
+        for (bool legato : { true, false })
+            for (double rate : { 44100.0, 48000.0 })
+                for (bool snappy : { false, true })
+                    cases.push_back ({ from, legato, rate, snappy });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (SungVoice, OctaveLeap, ::testing::ValuesIn (leapCases()));
+
+struct PureLeapCase
+{
+    double lowHz;
+    float a4;
+};
+
+std::ostream& operator<< (std::ostream& os, const PureLeapCase& c) { return os << c.lowHz << " Hz at a4 " << c.a4; }
+
+class PureOctaveLeap : public ::testing::TestWithParam<PureLeapCase> {};
+
+// A pure tone matches itself one and two periods on equally well; the leap must
+// still be read as the upper tone at every tuning.
+TEST_P (PureOctaveLeap, aToneAnOctaveAboveIsReadAsItself)
+{
+    const auto c = GetParam();
+    VoiceHarness h (48000.0);
+    h.engine->a4 = c.a4;
+
+    const double high = 2.0 * c.lowHz;
+    auto signal = sine (48000.0, 0.3, c.lowHz, 0.1);
     append (signal, makeSignal (48000.0, 0.3, [=] (double t) { return 0.1 * std::sin (2.0 * M_PI * high * (t + 0.3)); }));
     h.feed (signal);
 
@@ -189,10 +272,89 @@ TEST_P (OctaveCheck, aJumpToTheOctaveAboveIsPulledBackDown)
     for (const auto& hop : hops)
     {
         ASSERT_TRUE (hop.voiced);
-        EXPECT_NEAR (hop.pitchHz, high / 2.0, 0.5) << "a4 " << GetParam() << " at " << hop.time << " s";
+        EXPECT_NEAR (hop.pitchHz, high, 0.5) << "at " << hop.time << " s";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tunings, OctaveCheck, ::testing::Values (415.0f, 432.0f, 466.0f));
+INSTANTIATE_TEST_SUITE_P (Tunings, PureOctaveLeap,
+                          ::testing::Values (PureLeapCase { 120.0, 415.0f }, PureLeapCase { 120.0, 432.0f },
+                                             PureLeapCase { 120.0, 466.0f }, PureLeapCase { 311.0, 432.0f }));
+
+/** A vowel whose first formant sits on the second harmonic: the fundamental is
+    clear at the attack, then falls to weakDb below the second harmonic, with the
+    odd harmonics weak too, so that the voice nearly repeats every half period. */
+std::vector<float> secondHarmonicVoice (double rate, double hz, double weakDb, double vibratoCents, double seconds)
+{
+    const double upperHarmonics[] { 1.0, 0.12, 0.3, 0.06, 0.12, 0.04, 0.06 }; // 2nd to 8th
+    const double clear = std::pow (10.0, -3.0 / 20.0), weak = std::pow (10.0, weakDb / 20.0);
+    double phase = 0.0;
+
+    auto voice = makeSignal (rate, seconds, [&] (double t)
+    {
+        phase += hz * std::pow (2.0, vibratoCents / 1200.0 * std::sin (2.0 * M_PI * 5.5 * t)) / rate;
+        phase -= std::floor (phase);
+        const double fall = std::clamp ((t - 0.25) / 0.1, 0.0, 1.0);
+        double v = clear * std::pow (weak / clear, fall) * std::sin (2.0 * M_PI * phase);
+        for (int k = 0; k < 7; ++k)
+            v += upperHarmonics[k] * std::sin (2.0 * M_PI * (k + 2) * phase);
+        return 0.1 * v * std::min (1.0, t / 0.025) * std::min (1.0, (seconds - t) / 0.03);
+    });
+
+    auto signal = silence (rate, 0.2);
+    append (signal, voice);
+    append (signal, silence (rate, 0.2));
+    return signal;
+}
+
+struct WeakFundamentalCase
+{
+    int note;
+    double weakDb;
+    double vibratoCents;
+    float a4;
+    double sampleRate;
+    bool snappy;
+};
+
+std::ostream& operator<< (std::ostream& os, const WeakFundamentalCase& c)
+{
+    return os << "note " << c.note << " fundamental " << c.weakDb << " dB vibrato " << c.vibratoCents << " a4 "
+              << c.a4 << " " << c.sampleRate << " Hz " << (c.snappy ? "Snappy" : "Steady");
+}
+
+class WeakFundamental : public ::testing::TestWithParam<WeakFundamentalCase> {};
+
+// The pick lands on half the period for most of the note; the note must stay
+// where it was from the attack to the fade-out, and no octave note may start.
+TEST_P (WeakFundamental, aHeldNoteNeverFlipsUpAnOctave)
+{
+    const auto c = GetParam();
+    VoiceHarness h (c.sampleRate, c.snappy);
+    h.engine->a4 = c.a4;
+    const double seconds = 2.0;
+    h.feed (secondHarmonicVoice (c.sampleRate, hzOfNote (c.note, c.a4), c.weakDb, c.vibratoCents, seconds));
+
+    EXPECT_EQ (noteOns (h), std::vector<int> { c.note });
+    int voicedHops = 0;
+    // Hops after the voice has stopped see only its last periods and silence.
+    for (const auto& hop : h.hops)
+    {
+        if (hop.voiced && hop.time <= 0.2 + seconds)
+        {
+            ++voicedHops;
+            ASSERT_NEAR (hop.pitchNote, c.note, 0.5) << "at " << hop.time << " s";
+        }
+    }
+    EXPECT_GT (voicedHops, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P (Voices, WeakFundamental,
+                          ::testing::Values (WeakFundamentalCase { 45, -16.0, 0.0, 432.0f, 48000.0, false },
+                                             WeakFundamentalCase { 45, -26.0, 30.0, 432.0f, 48000.0, false },
+                                             WeakFundamentalCase { 57, -20.0, 30.0, 415.0f, 48000.0, false },
+                                             WeakFundamentalCase { 57, -20.0, 30.0, 466.0f, 44100.0, false },
+                                             WeakFundamentalCase { 64, -26.0, 0.0, 432.0f, 44100.0, true },
+                                             WeakFundamentalCase { 57, -16.0, 30.0, 432.0f, 48000.0, true },
+                                             WeakFundamentalCase { 45, -20.0, 30.0, 432.0f, 44100.0, true }));
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <iostream>
 #include <optional>
 
@@ -24,6 +27,8 @@ struct Options
 
 constexpr double minRate = 8000.0, maxRate = 384000.0;
 constexpr juce::int64 maxSamples = (juce::int64) 48000 * 60 * 30;
+// The longest silence pushed after the file to let its last notes end.
+constexpr double maxTailSeconds = 5.0;
 
 const char* usage = "usage: murmel-render IN.wav [--rate HZ] [--block N] [--wav OUT.wav] [--mid OUT.mid] [id=value ...]";
 
@@ -131,6 +136,40 @@ juce::String hexBytes (const juce::uint8* data, int numBytes)
     return text;
 }
 
+/** Prints every event of a block as it comes, keeps it for the MIDI file and
+    follows which notes it leaves sounding. */
+class EventLog
+{
+public:
+    explicit EventLog (double rate) : ticksPerSample (960.0 * 2.0 / rate) {} // 120 BPM
+
+    void add (const juce::MidiBuffer& midi, juce::int64 blockStart)
+    {
+        for (const auto m : midi)
+        {
+            auto position = blockStart + m.samplePosition;
+            std::cout << position << hexBytes (m.data, m.numBytes) << "\n";
+            juce::MidiMessage message (m.data, m.numBytes, (double) position * ticksPerSample);
+            if (message.isNoteOn())
+                sounding[(size_t) message.getChannel() - 1].set ((size_t) message.getNoteNumber());
+            else if (message.isNoteOff())
+                sounding[(size_t) message.getChannel() - 1].reset ((size_t) message.getNoteNumber());
+            sequence.addEvent (message);
+        }
+    }
+
+    bool anyNoteSounding() const
+    {
+        return std::any_of (sounding.begin(), sounding.end(), [] (const auto& notes) { return notes.any(); });
+    }
+
+    juce::MidiMessageSequence sequence;
+
+private:
+    double ticksPerSample;
+    std::array<std::bitset<128>, 16> sounding;
+};
+
 int fail (const juce::String& message)
 {
     std::cerr << "murmel-render: " << message << std::endl;
@@ -202,26 +241,34 @@ int main (int argc, char** argv)
     juce::AudioBuffer<float> output (2, input.getNumSamples());
     juce::AudioBuffer<float> block (2, options.block);
     juce::MidiBuffer midi;
-    juce::MidiMessageSequence sequence;
-    const double ticksPerSample = 960.0 * 2.0 / rate; // 120 BPM
+    EventLog events (rate);
 
-    for (int start = 0; start < input.getNumSamples(); start += options.block)
+    juce::int64 position = 0;
+    for (; position < input.getNumSamples(); position += options.block)
     {
-        auto n = juce::jmin (options.block, input.getNumSamples() - start);
+        auto n = (int) juce::jmin ((juce::int64) options.block, input.getNumSamples() - position);
         block.setSize (2, n, false, false, true);
         for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, input, 0, start, n);
+            block.copyFrom (ch, 0, input, 0, (int) position, n);
         midi.clear();
         processor.processBlock (block, midi);
-
-        for (const auto m : midi)
-        {
-            auto position = (juce::int64) start + m.samplePosition;
-            std::cout << position << hexBytes (m.data, m.numBytes) << "\n";
-            sequence.addEvent (juce::MidiMessage (m.data, m.numBytes, (double) position * ticksPerSample));
-        }
+        events.add (midi, position);
         for (int ch = 0; ch < 2; ++ch)
-            output.copyFrom (ch, start, block, ch, 0, n);
+            output.copyFrom (ch, (int) position, block, ch, 0, n);
+    }
+    position = input.getNumSamples();
+
+    // A performance ends with every note released, so the file is followed by
+    // silence in the same blocks until its last note has ended; only the file's
+    // own length is written as audio.
+    const auto tailEnd = position + (juce::int64) (maxTailSeconds * rate);
+    for (; events.anyNoteSounding() && position < tailEnd; position += options.block)
+    {
+        block.setSize (2, options.block, false, false, true);
+        block.clear();
+        midi.clear();
+        processor.processBlock (block, midi);
+        events.add (midi, position);
     }
     std::cout.flush();
 
@@ -230,8 +277,8 @@ int main (int argc, char** argv)
             return fail (error);
     if (options.midOut != juce::File())
     {
-        sequence.updateMatchedPairs();
-        if (auto error = writeMidi (options.midOut, sequence); error.isNotEmpty())
+        events.sequence.updateMatchedPairs();
+        if (auto error = writeMidi (options.midOut, events.sequence); error.isNotEmpty())
             return fail (error);
     }
     return 0;
