@@ -65,7 +65,7 @@ BENCHMARK (editorFrame)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::k
 void boardGeneration (benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize (murmel::Editor::generateBoard (1000, 720).image.getWidth());
+        benchmark::DoNotOptimize (murmel::generateBoard (1000, 720).image.getWidth());
 }
 BENCHMARK (boardGeneration)->Unit (benchmark::kMillisecond);
 

@@ -5,14 +5,16 @@
 #include "editor/sampler/SamplerTab.h"
 #include "editor/station/StationTab.h"
 #include "editor/voice/VoiceTab.h"
+#include "editor/OpaqueCover.h"
+#include "editor/PageBackdrop.h"
+#include "editor/PatchPainter.h"
 #include "editor/Tabs.h"
+#include "editor/look/CircuitBoard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <utility>
-#include <vector>
 
 namespace murmel
 {
@@ -22,7 +24,8 @@ class Processor;
 /** The editor window: the animated header over a circuit-board background, the five
     tabs with their pages, the program stepper, and the overlay slot. */
 class Editor : public juce::AudioProcessorEditor,
-               public juce::Timer
+               public juce::Timer,
+               public PageBackdrop
 {
 public:
     explicit Editor (Processor&);
@@ -45,23 +48,19 @@ public:
 
     juce::Component* getOverlay() const { return overlay.get(); }
 
-    /** The static board and the glow traces drawn live over it; an empty image means
-        not generated yet. */
-    struct Pcb
-    {
-        juce::Image image;
-        std::vector<std::pair<juce::Path, juce::Colour>> glowTraces;
-    };
-
-    /** Generates the board for a w by h editor; the same size always gives the same board. */
-    static Pcb generateBoard (int width, int height);
+    int backdropVersion() const override;
+    void paintStillBackdrop (juce::Graphics&, juce::Rectangle<int> area) const override;
+    const juce::RectangleList<int>& movingArea() override;
+    void paintMovingBackdrop (juce::Graphics&, juce::Rectangle<int> area) override;
 
 private:
     std::array<Page*, numTabs> pages();
     void showPage (int index);
     void stepProgram (int step);
-    void paintGlowTraces (juce::Graphics&);
+    void refreshLayers();
+    void paintStill (juce::Graphics&, bool sparks);
     void paintHeader (juce::Graphics&);
+    void paintProgramName (juce::Graphics&);
 
     Processor& processor;
     VoiceTab voiceTab { processor };
@@ -77,6 +76,19 @@ private:
     Pcb pcb;
     float phase = 0.0f;
     juce::TooltipWindow tooltipWindow { this, 600 };
+
+    // Drawn once per size from pcb: the frame without its sparks and program name,
+    // where the header hides the board, and the faint beams over the children.
+    juce::Image still;
+    OpaqueCover headerCover;
+    juce::Image beamsOver;
+    juce::RectangleList<int> beamsOverArea;
+    GlowTraces glow;
+    PatchPainter patches;
+    int stillVersion = 0;
+    juce::RectangleList<int> moving;
+    float movingPhase = -1.0f;
+    bool movingSparks = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -1,7 +1,21 @@
 #include "editor/Page.h"
 
+#include "editor/PageBackdrop.h"
+#include "editor/look/DrawingHelpers.h"
+
 namespace murmel
 {
+
+PageBackdrop* Page::findBackdrop() const
+{
+    return dynamic_cast<PageBackdrop*> (getParentComponent());
+}
+
+void Page::parentHierarchyChanged()
+{
+    juce::Component::parentHierarchyChanged();
+    setOpaque (findBackdrop() != nullptr);
+}
 
 void Page::paint (juce::Graphics& g)
 {
@@ -14,10 +28,54 @@ void Page::paint (juce::Graphics& g)
         staticLayer = juce::Image (juce::Image::ARGB, w, h, true);
         juce::Graphics layer (staticLayer);
         paintStatic (layer);
+        staticCover = OpaqueCover (staticLayer);
+        bakedLayer = {};
     }
 
-    g.drawImageAt (staticLayer, 0, 0);
+    drawStaticLayer (g, findBackdrop());
     paintLive (g);
+}
+
+void Page::drawStaticLayer (juce::Graphics& g, PageBackdrop* backdrop)
+{
+    if (backdrop == nullptr || ! isOpaque())
+    {
+        g.setOpacity (1.0f);
+        g.drawImageAt (staticLayer, 0, 0);
+        return;
+    }
+
+    // The static layer goes over the backdrop exactly as it would over the editor's
+    // own painting, so the baked picture is the one a see-through page would show.
+    const auto at = getPosition();
+    if (! bakedLayer.isValid() || bakedVersion != backdrop->backdropVersion() || bakedAt != at)
+    {
+        bakedLayer = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        juce::Graphics baked (bakedLayer);
+        baked.setOrigin (-at);
+        backdrop->paintStillBackdrop (baked, getBounds());
+        baked.setOpacity (1.0f);
+        baked.drawImageAt (staticLayer, at.x, at.y);
+        bakedVersion = backdrop->backdropVersion();
+        bakedAt = at;
+    }
+    g.setOpacity (1.0f);
+    drawImageInClip (g, bakedLayer, {});
+
+    for (auto area : backdrop->movingArea())
+    {
+        area = area.getIntersection (getBounds());
+        if (area.isEmpty() || staticCover.covers (area - at) || ! g.clipRegionIntersects (area - at))
+            continue;
+
+        patches.paint (g, area - at, getParentComponent()->getLocalBounds() - at, [&] (juce::Graphics& patch)
+        {
+            patch.setOrigin (-at);
+            backdrop->paintMovingBackdrop (patch, area);
+            patch.setOpacity (1.0f);
+            drawImageInClip (patch, staticLayer, at);
+        });
+    }
 }
 
 void Page::invalidateStatic()

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "editor/OpaqueCover.h"
+#include "editor/PatchPainter.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace murmel
 {
+
+class PageBackdrop;
 
 /** A page behind one of the editor's tabs.
 
     The editor repaints everything on every animation tick, and the software renderer
     pays for every pixel each time, so a page splits its drawing in two: what does not
     change between two resizes is drawn once into an image and reused, and only what
-    moves is drawn on every paint. */
+    moves is drawn on every paint.
+
+    Inside the editor a page is opaque: it bakes what the editor shows under it into
+    its static layer, so the board under the page is never painted, and redraws only
+    the few moving sparks of the board that its static drawing leaves visible. */
 class Page : public juce::Component
 {
 public:
@@ -21,6 +30,7 @@ public:
     virtual void tick() {}
 
     void paint (juce::Graphics&) final;
+    void parentHierarchyChanged() override;
 
 protected:
     /** What stays put until the next resize: card frames, captions, fixed pictures. */
@@ -33,7 +43,15 @@ protected:
     void invalidateStatic();
 
 private:
+    PageBackdrop* findBackdrop() const;
+    void drawStaticLayer (juce::Graphics&, PageBackdrop*);
+
     juce::Image staticLayer;
+    juce::Image bakedLayer;
+    OpaqueCover staticCover;
+    int bakedVersion = 0;
+    juce::Point<int> bakedAt;
+    PatchPainter patches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
 };

@@ -1,5 +1,6 @@
 #include "editor/look/CandyLook.h"
 
+#include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "assets/MurmelAsset.h"
 #include "quento/EmbeddedFonts.h"
@@ -18,17 +19,10 @@ using quento::art::gothic;
 using quento::art::rounded;
 
 juce::Colour withAlpha (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (alpha)); }
-juce::Colour black (int alpha) { return withAlpha (juce::Colours::black, alpha); }
-juce::Colour white (int alpha) { return withAlpha (juce::Colours::white, alpha); }
 
 juce::Font buttonFont (int buttonHeight)
 {
     return rounded (juce::jmin (0.42f * static_cast<float> (buttonHeight), 15.0f));
-}
-
-void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter)
-{
-    g.fillEllipse (centre.x - diameter / 2.0f, centre.y - diameter / 2.0f, diameter, diameter);
 }
 
 juce::Point<float> polar (juce::Point<float> centre, float angle, float distance)

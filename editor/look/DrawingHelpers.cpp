@@ -8,20 +8,37 @@
 namespace murmel
 {
 
-namespace
-{
 juce::Colour black (int alpha) { return juce::Colours::black.withAlpha (static_cast<juce::uint8> (alpha)); }
 juce::Colour white (int alpha) { return juce::Colours::white.withAlpha (static_cast<juce::uint8> (alpha)); }
+
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter)
+{
+    g.fillEllipse (centre.x - diameter / 2.0f, centre.y - diameter / 2.0f, diameter, diameter);
+}
+
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour c)
+{
+    g.setColour (c);
+    fillCircle (g, centre, diameter);
+}
+
+void drawImageInClip (juce::Graphics& g, const juce::Image& image, juce::Point<int> at)
+{
+    const auto part = g.getClipBounds().getIntersection (image.getBounds() + at);
+    if (part.isEmpty())
+        return;
+    const auto source = part - at;
+    g.drawImage (image, part.getX(), part.getY(), part.getWidth(), part.getHeight(),
+                 source.getX(), source.getY(), source.getWidth(), source.getHeight());
+}
+
+namespace
+{
 
 // An alpha in 0..1 as the nearest byte, so faint layers round the same way everywhere.
 juce::uint8 alphaByte (float alpha)
 {
     return static_cast<juce::uint8> (std::lround (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f));
-}
-
-void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter)
-{
-    g.fillEllipse (centre.x - diameter / 2.0f, centre.y - diameter / 2.0f, diameter, diameter);
 }
 
 juce::PathStrokeType roundStroke (float thickness)

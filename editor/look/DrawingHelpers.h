@@ -8,6 +8,19 @@
 namespace murmel
 {
 
+// Black and white with an alpha byte (0..255).
+juce::Colour black (int alpha);
+juce::Colour white (int alpha);
+
+// Fills the circle of the given diameter around centre in the current colour or fill.
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter);
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour c);
+
+// Draws image with its top-left at `at`, but only the part inside g's clip: the
+// renderer otherwise prepares the whole image's area on every draw, however little
+// of it the clip lets through. The pixels are those of Graphics::drawImageAt.
+void drawImageInClip (juce::Graphics& g, const juce::Image& image, juce::Point<int> at);
+
 // The chocolate-bar card that frames a panel: segmented frame, ganache inner
 // panel, drips along the bottom, glue blobs at the corners and, for a non-empty
 // title, a candy label with a status LED in the accent colour.

@@ -185,6 +185,21 @@ void DeckView::paintStatic (juce::Graphics& g)
         g.drawImage (picture, artArea.toFloat(), juce::RectanglePlacement::centred);
 }
 
+double DeckView::shownSeconds() const
+{
+    const auto& d = deck();
+    if (d.state.load() == (int32_t) DeckState::idle)
+        return (double) d.length.load() / d.sampleRate;
+    return (double) ((float) d.playPosition.load() / (float) d.sampleRate);
+}
+
+juce::String DeckView::timeLine() const
+{
+    const auto state = static_cast<DeckState> (deck().state.load());
+    const juce::String prefix = state == DeckState::recording ? "REC  " : (state == DeckState::playing ? "PLAY  " : "");
+    return prefix + formatTime (shownSeconds()) + " / " + formatTime (tapeSeconds);
+}
+
 void DeckView::paintLive (juce::Graphics& g)
 {
     const auto& d = deck();
@@ -194,13 +209,10 @@ void DeckView::paintLive (juce::Graphics& g)
     const auto lamp = recording ? juce::Colour (0xFFFF3A4E) : (playing ? col::mint : col::card2);
     glowLed (g, { (float) artArea.getX() + 10.0f, (float) artArea.getBottom() + 8.0f }, lamp, 5.0f);
 
-    const double seconds = state == DeckState::idle ? (double) d.length.load() / d.sampleRate
-                                                    : (double) ((float) d.playPosition.load() / (float) d.sampleRate);
-    const juce::String prefix = recording ? "REC  " : (playing ? "PLAY  " : "");
+    const auto seconds = shownSeconds();
     g.setColour (col::text);
     g.setFont (quento::art::rounded (13.0f));
-    g.drawText (prefix + formatTime (seconds) + " / " + formatTime (tapeSeconds), timeArea,
-                juce::Justification::centredLeft, true);
+    g.drawText (timeLine(), timeArea, juce::Justification::centredLeft, true);
 
     const auto bar = juce::Rectangle<float> ((float) timeArea.getX(), (float) timeArea.getBottom() + 2.0f,
                                              (float) timeArea.getWidth(), 6.0f);

@@ -26,6 +26,13 @@ public:
 
     void resized() override;
 
+    /** The time line as painted: "REC  0:05.0 / 0:20.0" while recording, with
+        "PLAY  " while playing and no prefix while idle. */
+    juce::String timeLine() const;
+
+    /** The seconds the time line and the progress bar show. */
+    double shownSeconds() const;
+
     /** Runs the poll while the page is shown, and stops it while hidden. */
     void setPolling (bool shouldPoll);
 

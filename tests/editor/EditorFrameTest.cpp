@@ -28,6 +28,12 @@ class CardPage final : public murmel::Page
 public:
     explicit CardPage (int tabIndex) : tab (tabIndex) {}
 
+    void show (int tabIndex)
+    {
+        tab = tabIndex;
+        invalidateStatic();
+    }
+
 private:
     void paintStatic (juce::Graphics& g) override
     {
@@ -144,6 +150,37 @@ TEST_P (EditorFrame, MatchesTheReferencePicture)
 
     const auto difference = compare (frame.convertedToFormat (juce::Image::ARGB), reference.convertedToFormat (juce::Image::ARGB));
     EXPECT_EQ (difference.largest, 0) << difference.pixels << " pixels differ";
+}
+
+TEST (EditorFramePage, AStaticLayerDrawnAgainReplacesWhatTheEditorBakedUnderIt)
+{
+    Processor processor;
+    auto frameWith = [&] (CardPage& card, Editor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (dynamic_cast<murmel::Page*> (child) != nullptr && child != &card)
+                child->setVisible (false);
+        card.setBounds (0, 74, 1000, 646);
+        editor.addAndMakeVisible (card);
+        return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    };
+
+    Editor first (processor);
+    CardPage card (0);
+    const auto before = frameWith (card, first);
+    EXPECT_TRUE (card.isOpaque()) << "a page on the editor paints what lies under it itself";
+
+    card.show (2);
+    const auto after = frameWith (card, first);
+    first.removeChildComponent (&card);
+
+    Editor second (processor);
+    CardPage fresh (2);
+    const auto expected = frameWith (fresh, second);
+    second.removeChildComponent (&fresh);
+
+    EXPECT_GT (compare (before, after).pixels, 0);
+    EXPECT_EQ (compare (after, expected).largest, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Frames, EditorFrame,

@@ -163,8 +163,8 @@ TEST_F (EditorShell, TwoEditorsPaintTheSameBoardPixelForPixel)
 
 TEST_F (EditorShell, TheBoardDependsOnlyOnItsSize)
 {
-    auto a = Editor::generateBoard (1000, 720);
-    auto b = Editor::generateBoard (1000, 720);
+    auto a = murmel::generateBoard (1000, 720);
+    auto b = murmel::generateBoard (1000, 720);
     ASSERT_EQ (a.glowTraces.size(), 16u);
     EXPECT_TRUE (identical (a.image, b.image));
     for (size_t i = 0; i < a.glowTraces.size(); ++i)
@@ -173,7 +173,7 @@ TEST_F (EditorShell, TheBoardDependsOnlyOnItsSize)
         EXPECT_EQ (a.glowTraces[i].second, murmel::candies[i % 4]);
     }
 
-    auto tiny = Editor::generateBoard (0, 0);
+    auto tiny = murmel::generateBoard (0, 0);
     EXPECT_EQ (tiny.image.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
 }
 

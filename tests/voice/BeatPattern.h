@@ -2,6 +2,8 @@
 
 #include "VoiceHarness.h"
 
+#include "quento/dsp/Biquad.h"
+
 #include <string>
 
 namespace murmel::test
@@ -46,30 +48,16 @@ namespace beat
         }
     };
 
-    /** A second-order filter section for shaping the noises. */
-    struct Section
+    /** A filter for shaping the noises. */
+    inline quento::dsp::Biquad section (bool highPass, double hz, double rate)
     {
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, s1 = 0, s2 = 0;
-
-        static Section make (bool highPass, double hz, double q, double rate)
-        {
-            const double w = twoPi * hz / rate, alpha = std::sin (w) / (2.0 * q), c = std::cos (w), a0 = 1.0 + alpha;
-            Section s;
-            s.b0 = s.b2 = (highPass ? (1.0 + c) : (1.0 - c)) / 2.0 / a0;
-            s.b1 = (highPass ? -(1.0 + c) : (1.0 - c)) / a0;
-            s.a1 = -2.0 * c / a0;
-            s.a2 = (1.0 - alpha) / a0;
-            return s;
-        }
-
-        double process (double x)
-        {
-            const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
+        quento::dsp::Biquad b;
+        if (highPass)
+            b.designHighPass (hz, rate, 0.7);
+        else
+            b.designLowPass (hz, rate, 0.7);
+        return b;
+    }
 
     inline double fade (double t, double decay) { return std::exp (-fallOf60Db * t / decay); }
 } // namespace beat
@@ -107,7 +95,7 @@ inline std::vector<float> drumSound (int drumClass, const BeatSounds& s, uint32_
     if (drumClass == 1)
     {
         // A snare: a short 190 Hz body under a longer tail of mid-band noise.
-        auto low = Section::make (false, 5000.0, 0.7, rate), high = Section::make (true, 1200.0, 0.7, rate);
+        auto low = section (false, 5000.0, rate), high = section (true, 1200.0, rate);
         return withPeak (makeSignal (rate, 0.18, [&] (double t)
         {
             const double body = fade (t, 0.06) * std::sin (twoPi * 190.0 * t);
@@ -116,7 +104,7 @@ inline std::vector<float> drumSound (int drumClass, const BeatSounds& s, uint32_
     }
 
     // A short closed hat: bright noise above 7 kHz.
-    auto high = Section::make (true, 7000.0, 0.7, rate), high2 = Section::make (true, 7000.0, 0.7, rate);
+    auto high = section (true, 7000.0, rate), high2 = section (true, 7000.0, rate);
     return withPeak (makeSignal (rate, 0.04, [&] (double t) { return fade (t, 0.04) * high2.process (high.process (noise.next())); }),
                      0.5 * std::pow (10.0, s.hatLevelDb / 20.0));
 }

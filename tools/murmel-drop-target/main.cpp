@@ -52,27 +52,50 @@ private:
     bool hovered = false;
 };
 
-} // namespace
-
-int main (int argc, char** argv)
+/** An application of its own, so that the framework handles the X errors that
+    appear without a window manager as it does for the real app, instead of ending. */
+class DropTargetApp final : public juce::JUCEApplication
 {
-    juce::StringArray args (argv + 1, argc - 1);
-    if (args.size() != 1 && args.size() != 5)
+public:
+    const juce::String getApplicationName() override { return "Murmel drop target"; }
+    const juce::String getApplicationVersion() override { return "0.1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
     {
-        std::cerr << "usage: murmel-drop-target OUT [X Y WIDTH HEIGHT]" << std::endl;
-        return 2;
+        auto args = getCommandLineParameterArray();
+        if (args.size() != 1 && args.size() != 5)
+        {
+            std::cerr << "usage: murmel-drop-target OUT [X Y WIDTH HEIGHT]" << std::endl;
+            setApplicationReturnValue (2);
+            quit();
+            return;
+        }
+
+        target = std::make_unique<DropTarget> (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
+        target->setName ("Murmel drop target");
+        if (args.size() == 5)
+            target->setBounds (args[1].getIntValue(), args[2].getIntValue(), args[3].getIntValue(), args[4].getIntValue());
+        else
+            target->setBounds (0, 0, 240, 160);
+        target->addToDesktop (0);
+        target->setVisible (true);
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
-    DropTarget target (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
-    target.setName ("Murmel drop target");
-    if (args.size() == 5)
-        target.setBounds (args[1].getIntValue(), args[2].getIntValue(), args[3].getIntValue(), args[4].getIntValue());
-    else
-        target.setBounds (0, 0, 240, 160);
-    target.addToDesktop (0);
-    target.setVisible (true);
+    void shutdown() override { target = nullptr; }
 
-    juce::MessageManager::getInstance()->runDispatchLoop();
-    return 0;
+private:
+    std::unique_ptr<DropTarget> target;
+};
+
+juce::JUCEApplicationBase* createDropTargetApp() { return new DropTargetApp(); }
+
+} // namespace
+
+// The shared code is built for the plug-in's standalone wrapper, where the framework's
+// application macro defines no main, so it is written out here.
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createDropTargetApp;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }
