@@ -47,6 +47,11 @@ PitchCompass::PitchCompass (Processor& p)
 
 PitchCompass::~PitchCompass() = default;
 
+juce::String PitchCompass::hubNote (int soundingNote)
+{
+    return soundingNote >= 0 ? noteName (soundingNote) : juce::String ("...");
+}
+
 void PitchCompass::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -127,7 +132,7 @@ void PitchCompass::paintHub (juce::Graphics& g, float cx, float cy, float radius
     const auto hx = hub.getX(), hy = hub.getY();
     g.setColour (col::text);
     g.setFont (quento::art::rounded (0.2f * radius));
-    g.drawText (note >= 0 ? noteName (note) : juce::String ("..."), juce::Rectangle<float> (hx, hy, d, 0.65f * d),
+    g.drawText (hubNote (note), juce::Rectangle<float> (hx, hy, d, 0.65f * d),
                 juce::Justification::centredBottom, false);
 
     const auto reading = compassReading (voiced, note, sungNote, processor.noteEngine.pitchHz.load());

@@ -21,6 +21,9 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** The hub's note: the sounding note's name, "..." while none sounds. */
+    static juce::String hubNote (int soundingNote);
+
 private:
     void paintHub (juce::Graphics&, float cx, float cy, float radius, int note, float sungNote, bool voiced);
 

@@ -262,21 +262,18 @@ void VoiceTab::paintLive (juce::Graphics& g)
 
 void VoiceTab::timerCallback()
 {
-    const auto shown = isVisible();
-    if (! shown && ! busy())
+    // Behind another tab the page keeps following only while it has work to finish.
+    if (! isVisible() && ! busy())
     {
         stopTimer();
         return;
     }
 
-    if (shown)
-    {
-        compass.repaint();
-        auto& e = processor.noteEngine;
-        vowelPad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
-        vowelPad.repaint();
-        strip.repaint();
-    }
+    compass.repaint();
+    auto& e = processor.noteEngine;
+    vowelPad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
+    vowelPad.repaint();
+    strip.repaint();
     feedScope();
 
     if (processor.takeRecording.load())
@@ -296,7 +293,8 @@ void VoiceTab::feedScope()
     const auto write = processor.inputRingWrite.load (std::memory_order_acquire);
     const auto span = scopeSpan (write, scopeRead, Processor::inputRingSize, scopeSamplesPerTick);
     for (int32_t i = 0; i < span.count; ++i)
-        scopeBlock[(size_t) i] = processor.inputRing[(size_t) ((span.start + i) & (Processor::inputRingSize - 1))];
+        scopeBlock[(size_t) i] = processor.inputRing[(size_t) ((span.start + i) & (Processor::inputRingSize - 1))]
+                                     .load (std::memory_order_relaxed);
 
     if (span.count > 0)
     {

@@ -73,6 +73,13 @@ protected:
     PitchCompass compass { processor };
 };
 
+TEST (CompassHub, NamesTheSoundingNoteOrWaits)
+{
+    EXPECT_EQ (PitchCompass::hubNote (-1), "...");
+    EXPECT_EQ (PitchCompass::hubNote (60), "C3");
+    EXPECT_EQ (PitchCompass::hubNote (57), "A2");
+}
+
 TEST_F (Compass, WithoutANoteOrAVoiceShowsNoClassNoWindowAndNoNeedle)
 {
     sound (-1, false, 60.3f);

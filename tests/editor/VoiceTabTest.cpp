@@ -6,6 +6,7 @@
 #include "editor/voice/VoiceTab.h"
 #include "processor/MurmelProcessor.h"
 #include "processor/ParameterIds.h"
+#include "processor/port/PortOutput.h"
 
 #include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"
@@ -39,6 +40,17 @@ float plainValue (Processor& p, const char* id)
 }
 
 void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+/** Columns of the scope lit at a row: a level reaches the rows above the middle
+    line up to its peak times the scope's gain of 2.5; silence stays on the middle. */
+int loudColumns (BounceScope& scope, int row)
+{
+    auto image = snapshot (scope);
+    int lit = 0;
+    for (int x = 0; x < image.getWidth(); ++x)
+        lit += test::near (image.getPixelAt (x, row), murmel::col::bg, 24) ? 0 : 1;
+    return lit;
+}
 
 /** A processor prepared as the app runs it, with the page built on it and laid out;
     the page's own timer is stopped so that each test ticks it by hand. */
@@ -248,6 +260,53 @@ TEST_F (VoicePage, AProgramOrAParameterChangedElsewhereShowsAtTheNextPaint)
     EXPECT_TRUE (page->modePills.buttons[mode]->getToggleState());
 }
 
+TEST (VoicePageTimer, TicksEvery33MsOr66WithReducedMotion)
+{
+    Processor processor;
+    for (auto [reduce, interval] : { std::pair ("1", 66), std::pair ("0", 33) })
+    {
+        ::setenv ("MURMEL_REDUCE_MOTION", reduce, 1);
+        VoiceTab page (processor);
+        EXPECT_EQ (page.getTimerInterval(), interval) << "MURMEL_REDUCE_MOTION=" << reduce;
+    }
+    ::unsetenv ("MURMEL_REDUCE_MOTION");
+}
+
+TEST (VoicePageTimer, RunsWhileShownOrBusyOnly)
+{
+    Processor processor;
+    VoiceTab page (processor);
+    page.setVisible (true);
+    EXPECT_TRUE (page.isTimerRunning());
+    page.setVisible (false);
+    EXPECT_FALSE (page.isTimerRunning()) << "a hidden page costs nothing";
+
+    processor.takeRecording.store (true);
+    page.setVisible (true);
+    page.setVisible (false);
+    EXPECT_TRUE (page.isTimerRunning()) << "a take recording behind another tab still drains";
+    processor.takeRecording.store (false);
+    page.timerCallback();
+    EXPECT_FALSE (page.isTimerRunning());
+}
+
+TEST_F (VoicePage, ShownAgainItForgetsWhatTheScopeAndTrailHeldBefore)
+{
+    processor->noteEngine.voiced.store (true);
+    arrive (2000, 0.9f);
+    page->timerCallback();
+    ASSERT_GT (page->vowelPad.trail.recentCount, 0);
+    ASSERT_GT (loudColumns (page->scope, 1), 0);
+
+    page->setVisible (false);
+    arrive (5000, 0.9f); // sung while another tab was in front
+    page->setVisible (true);
+    page->stopTimer();
+    EXPECT_EQ (page->vowelPad.trail.recentCount, 0);
+    EXPECT_EQ (loudColumns (page->scope, 1), 0);
+    EXPECT_EQ (page->scopeRead, processor->inputRingWrite.load());
+}
+
 // --------------------------------------------------------------------- sound stepping
 
 struct StepCase
@@ -301,17 +360,6 @@ struct ArrivalCase
 };
 
 void PrintTo (const ArrivalCase& c, std::ostream* os) { *os << c.samples << " samples"; }
-
-/** Columns of the scope lit at a row: a level reaches the rows above the middle
-    line up to its peak times the scope's gain of 2.5; silence stays on the middle. */
-int loudColumns (BounceScope& scope, int row)
-{
-    auto image = snapshot (scope);
-    int lit = 0;
-    for (int x = 0; x < image.getWidth(); ++x)
-        lit += test::near (image.getPixelAt (x, row), murmel::col::bg, 24) ? 0 : 1;
-    return lit;
-}
 
 class VoicePageScopeFeed : public VoicePage, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -413,24 +461,50 @@ TEST_F (VoicePage, TheVowelTrailHoldsAtMost24PointsAndEmptiesAfter24UnvoicedTick
 
 // ------------------------------------------------------------------------ status line
 
-TEST_F (VoicePage, WithoutASequencerTheStatusLineSaysThePortCouldNotOpen)
+/** An output that takes every message and sends it nowhere. */
+struct SilentPort : PortOutput
 {
-    test::setParameter (*processor, ids::port, 1.0f);
-    pump();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300); // the processor's timer follows "port"
+    void sendNow (uint8_t, uint8_t, uint8_t) override {}
+};
+
+struct PortCase
+{
+    const char* what;
+    bool on, opens;
+    const char* expected;
+};
+
+void PrintTo (const PortCase& c, std::ostream* os) { *os << c.what; }
+
+class VoicePagePortStatus : public VoicePage, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P (VoicePagePortStatus, ShowsWhatThePortDid)
+{
+    const auto& c = GetParam();
+    processor->portOutputFactory = [opens = c.opens] { return opens ? std::make_unique<SilentPort>() : nullptr; };
+    test::setParameter (*processor, ids::port, c.on ? 1.0f : 0.0f);
+    // The processor's own timer follows "port".
+    for (int i = 0; i < 50 && processor->portStatus != c.expected; ++i)
+        pump();
     page->timerCallback();
-    EXPECT_EQ (page->statusText, processor->portStatus);
-    EXPECT_TRUE (page->statusText == "Couldn't open the MIDI port" || page->statusText == "Sending to the \"Murmel MIDI\" port")
-        << page->statusText;
+    EXPECT_EQ (page->statusText, c.expected);
+    test::setParameter (*processor, ids::port, 0.0f);
+    for (int i = 0; i < 50 && processor->portStatus != "MIDI port off"; ++i)
+        pump();
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Ports, VoicePagePortStatus,
+    ::testing::Values (PortCase { "no sequencer", true, false, "Couldn't open the MIDI port" },
+                       PortCase { "a port", true, true, "Sending to the \"Murmel MIDI\" port" },
+                       PortCase { "switched off", false, true, "MIDI port off" }));
 
 TEST_F (VoicePage, ARecordingTakeShowsItsDrainedEventCount)
 {
     processor->takeRecording.store (true);
     for (int i = 0; i < 12; ++i)
     {
-        auto scope = processor->takeFifo.write (1);
-        processor->takeEvents[(size_t) scope.startIndex1] = { 0.01 * i, 0x90, (uint8_t) (60 + i % 2), 90 };
+        processor->takeFifo.push ({ 0.01 * i, 0x90, (uint8_t) (60 + i % 2), 90 });
     }
     page->timerCallback();
     EXPECT_EQ (page->take.size(), 12u);
