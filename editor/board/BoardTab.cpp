@@ -237,6 +237,7 @@ void BoardTab::rebuild()
 {
     items.clear();
     itemsBoard = processor.board();
+    itemsBoardSize = itemsBoard.getNumChildren();
 
     for (const auto& child : itemsBoard)
         if (auto item = makeItem (child))
@@ -339,9 +340,20 @@ void BoardTab::visibilityChanged()
     }
 }
 
+bool BoardTab::itemsAreStale() const
+{
+    const auto board = processor.board();
+    if (board != itemsBoard || board.getNumChildren() != itemsBoardSize)
+        return true;
+    for (auto* item : items)
+        if (! murmel::isOnBoard (item->tree, board))
+            return true;
+    return false;
+}
+
 void BoardTab::timerCallback()
 {
-    if (processor.board() != itemsBoard)
+    if (itemsAreStale())
         rebuild();
 
     const int c = processor.lastCc.load();
