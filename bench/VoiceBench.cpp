@@ -1,4 +1,5 @@
 #include "RealtimeCounter.h"
+#include "processor/ParameterIds.h"
 #include "processor/MurmelProcessor.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ static void voiceThroughProcessor (benchmark::State& state)
 {
     const VoiceCase c (state);
     murmel::Processor processor;
-    if (auto* response = processor.apvts.getParameter ("response"))
+    if (auto* response = processor.apvts.getParameter (murmel::ids::response))
         response->setValueNotifyingHost (c.snappy ? 1.0f : 0.0f);
     processor.prepareToPlay (c.rate, c.blockSize);
     const auto signal = voiceLikeSignal (c.rate);

@@ -14,7 +14,7 @@ juce_add_plugin(MurmelMIDI
 
 # Every source folder contributes all of its .cpp files, so adding a file needs
 # no edit here.
-set(MURMEL_SOURCE_DIRS app processor cadenzo quento sound editor assets)
+set(MURMEL_SOURCE_DIRS app midi processor cadenzo quento sound editor assets)
 set(MURMEL_SOURCES "")
 foreach(dir IN LISTS MURMEL_SOURCE_DIRS)
     file(GLOB_RECURSE dirSources CONFIGURE_DEPENDS

@@ -21,7 +21,6 @@ constexpr int editorWidth = 1000;
 constexpr int editorHeight = 720;
 constexpr int headerHeight = 74;
 constexpr int tabRadioGroup = 369;
-constexpr int numPrograms = 7;
 
 const juce::Image& headerImage (const char* name)
 {
@@ -61,7 +60,7 @@ Editor::Editor (Processor& p)
     nextButton.setColour (juce::TextButton::buttonColourId, col::peri);
     prevButton.setTooltip ("Previous preset");
     nextButton.setTooltip ("Next preset");
-    prevButton.onClick = [this] { stepProgram (numPrograms - 1); };
+    prevButton.onClick = [this] { stepProgram (-1); };
     nextButton.onClick = [this] { stepProgram (1); };
 
     tabs[0]->setToggleState (true, juce::dontSendNotification);
@@ -98,7 +97,8 @@ void Editor::showPage (int index)
 
 void Editor::stepProgram (int step)
 {
-    processor.setCurrentProgram ((processor.getCurrentProgram() + step) % numPrograms);
+    const auto count = juce::jmax (1, processor.getNumPrograms());
+    processor.setCurrentProgram ((processor.getCurrentProgram() + step + count) % count);
     repaint();
 }
 

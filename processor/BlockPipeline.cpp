@@ -57,15 +57,16 @@ void Processor::takeSnapshot() noexcept
     e.snappy = isOn (r.response);
     inputChoice = toInt (r.input);
 
-    for (size_t i = 0; i < 5; ++i)
+    using Layout = CalibrationLayout;
+    for (size_t i = 0; i < Layout::vowels; ++i)
     {
-        e.calibF1[i] = calibration[i].load (std::memory_order_relaxed);
-        e.calibF2[i] = calibration[5 + i].load (std::memory_order_relaxed);
+        e.calibF1[i] = calibration[Layout::f1 + i].load (std::memory_order_relaxed);
+        e.calibF2[i] = calibration[Layout::f2 + i].load (std::memory_order_relaxed);
     }
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < Layout::drums; ++i)
     {
-        e.calibLow[i] = calibration[10 + i].load (std::memory_order_relaxed);
-        e.calibHigh[i] = calibration[13 + i].load (std::memory_order_relaxed);
+        e.calibLow[i] = calibration[Layout::low + i].load (std::memory_order_relaxed);
+        e.calibHigh[i] = calibration[Layout::high + i].load (std::memory_order_relaxed);
     }
 
     candySynth.presetIndex = (int32_t) toFloat (r.synth);
@@ -217,23 +218,8 @@ void Processor::appendToInputRing (int length) noexcept
 
 void Processor::appendUiMidi() noexcept
 {
-    auto ready = uiMidiFifo.getNumReady();
-    if (ready <= 0)
-        return;
-
-    int start1, size1, start2, size2;
-    uiMidiFifo.prepareToRead (ready, start1, size1, start2, size2);
-    auto append = [this] (int first, int count)
-    {
-        for (int i = first; i < first + count; ++i)
-        {
-            auto word = uiMidiEvents[(size_t) i];
-            engineOut.add (0, packedStatus (word), packedData1 (word), packedData2 (word));
-        }
-    };
-    append (start1, size1);
-    append (start2, size2);
-    uiMidiFifo.finishedRead (size1 + size2);
+    uiMidiFifo.drain ([this] (int32_t word)
+                      { engineOut.add (0, packedStatus (word), packedData1 (word), packedData2 (word)); });
 }
 
 void Processor::routeInstrumentMidi (int start, int length) noexcept
@@ -291,22 +277,11 @@ void Processor::sendToOutlets (juce::MidiBuffer& midi, int start, bool recording
         const uint8_t bytes[] { e.status, e.data1, e.data2 };
         midi.addEvent (bytes, 3, start + e.sampleOffset);
 
-        if (portOpen.load (std::memory_order_relaxed) && portFifo.getFreeSpace() > 0)
-        {
-            int start1, size1, start2, size2;
-            portFifo.prepareToWrite (1, start1, size1, start2, size2);
-            portEvents[(size_t) (size1 > 0 ? start1 : start2)] = packMidi (e.status, e.data1, e.data2);
-            portFifo.finishedWrite (1);
-        }
+        if (portOpen.load (std::memory_order_relaxed))
+            portFifo.push (packMidi (e.status, e.data1, e.data2));
 
-        if (recording && takeFifo.getFreeSpace() > 0)
-        {
-            int start1, size1, start2, size2;
-            takeFifo.prepareToWrite (1, start1, size1, start2, size2);
-            auto time = (double) (clock + start + e.sampleOffset) / sampleRate;
-            takeEvents[(size_t) (size1 > 0 ? start1 : start2)] = { time, e.status, e.data1, e.data2 };
-            takeFifo.finishedWrite (1);
-        }
+        if (recording)
+            takeFifo.push ({ (double) (clock + start + e.sampleOffset) / sampleRate, e.status, e.data1, e.data2 });
     }
 }
 

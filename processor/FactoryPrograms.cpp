@@ -1,6 +1,8 @@
 #include "processor/FactoryPrograms.h"
 
 #include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/SetPlainValue.h"
 
 namespace murmel
 {
@@ -36,25 +38,19 @@ void Processor::setCurrentProgram (int index)
     currentProgram = index;
     const auto& program = murmelPresets[(size_t) index];
 
-    auto write = [this] (const char* id, float value)
-    {
-        if (auto* parameter = apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    };
-
-    write ("bend", (float) program.bend);
-    write ("snap", program.snap);
-    write ("glide", program.glide);
-    write ("synth", (float) program.synth);
-    write ("scale", (float) program.scale);
-    write ("octave", (float) program.octave);
-    write ("chordOn", program.chordOn ? 1.0f : 0.0f);
-    write ("chord", (float) program.chord);
-    write ("voicing", (float) program.voicing);
-    write ("resOn", program.resOn ? 1.0f : 0.0f);
-    write ("vowelOn", program.vowelOn ? 1.0f : 0.0f);
-    write ("a4", program.a4);
-    write ("response", (float) program.response);
+    setPlainValue (apvts, ids::bend, (float) program.bend);
+    setPlainValue (apvts, ids::snap, program.snap);
+    setPlainValue (apvts, ids::glide, program.glide);
+    setPlainValue (apvts, ids::synth, (float) program.synth);
+    setPlainValue (apvts, ids::scale, (float) program.scale);
+    setPlainValue (apvts, ids::octave, (float) program.octave);
+    setPlainValue (apvts, ids::chordOn, program.chordOn ? 1.0f : 0.0f);
+    setPlainValue (apvts, ids::chord, (float) program.chord);
+    setPlainValue (apvts, ids::voicing, (float) program.voicing);
+    setPlainValue (apvts, ids::resOn, program.resOn ? 1.0f : 0.0f);
+    setPlainValue (apvts, ids::vowelOn, program.vowelOn ? 1.0f : 0.0f);
+    setPlainValue (apvts, ids::a4, program.a4);
+    setPlainValue (apvts, ids::response, (float) program.response);
 
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }

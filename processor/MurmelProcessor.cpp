@@ -1,6 +1,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "editor/Editor.h"
+#include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/port/PortThread.h"
 #include "processor/RawParameters.h"
@@ -32,7 +33,7 @@ Processor::Processor()
 {
     keepParameterChildrenInParameterOrder();
     for (size_t i = 0; i < fxOnValues.size(); ++i)
-        fxOnValues[i] = apvts.getRawParameterValue ("fxOn" + juce::String ((int) i));
+        fxOnValues[i] = apvts.getRawParameterValue (ids::fxOn ((int) i));
 
     for (size_t i = 0; i < calibration.size(); ++i)
         calibration[i].store (defaultCalibration[i]);
@@ -43,10 +44,10 @@ Processor::Processor()
 
     // The standalone application always publishes to its own virtual port.
     if (wrapperType == wrapperType_Standalone)
-        if (auto* port = apvts.getParameter ("port"))
+        if (auto* port = apvts.getParameter (ids::port))
             port->setValueNotifyingHost (1.0f);
 
-    micSlot.store (toInt (apvts.getRawParameterValue ("mic")));
+    micSlot.store (toInt (apvts.getRawParameterValue (ids::mic)));
     formatManager.registerBasicFormats();
 
     resetBoard();
@@ -140,7 +141,7 @@ void Processor::timerCallback()
 
 void Processor::followPortParameter()
 {
-    if (apvts.getRawParameterValue ("port")->load() <= 0.5f)
+    if (apvts.getRawParameterValue (ids::port)->load() <= 0.5f)
     {
         // Cleared first, so the audio thread stops queueing before the sender goes.
         portOpen.store (false);
@@ -161,7 +162,7 @@ void Processor::followPortParameter()
 
     // No reader exists yet and the audio thread does not push while portOpen is
     // clear, so dropping what an earlier port left behind is safe here.
-    portFifo.finishedRead (portFifo.getNumReady());
+    portFifo.discard();
     portThread = std::make_unique<PortThread> (*this, std::move (output));
     portThread->startThread();
     portOpen.store (true);
@@ -170,7 +171,7 @@ void Processor::followPortParameter()
 
 void Processor::followMicChoice()
 {
-    const auto slot = (int32_t) apvts.getRawParameterValue ("mic")->load();
+    const auto slot = (int32_t) apvts.getRawParameterValue (ids::mic)->load();
     if (slot != micSlot.load())
     {
         micSlot.store (slot);
@@ -191,15 +192,7 @@ void Processor::setZones (std::vector<SampleZone> zones)
 //==============================================================================
 void Processor::drainRecording (std::vector<RecEvent>& events)
 {
-    auto ready = takeFifo.getNumReady();
-    if (ready <= 0)
-        return;
-
-    int start1, size1, start2, size2;
-    takeFifo.prepareToRead (ready, start1, size1, start2, size2);
-    events.insert (events.end(), takeEvents.begin() + start1, takeEvents.begin() + start1 + size1);
-    events.insert (events.end(), takeEvents.begin() + start2, takeEvents.begin() + start2 + size2);
-    takeFifo.finishedRead (size1 + size2);
+    takeFifo.drain ([&events] (const RecEvent& e) { events.push_back (e); });
 }
 
 } // namespace murmel

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "processor/Ring.h"
+#include "processor/state/CalibrationLayout.h"
 #include "processor/state/ControllerMap.h"
 #include "processor/voice/Engine.h"
-#include "processor/MidiEvent.h"
+#include "midi/MidiEvent.h"
 #include "processor/port/PortOutput.h"
 #include "cadenzo/KeyDetector.h"
 #include "sound/synth/CandySynth.h"
@@ -94,7 +96,7 @@ public:
     static constexpr int portCapacity = 8192;
     static constexpr int uiMidiCapacity = 256;
     static constexpr int inputRingSize = 16384;
-    static constexpr int numCalibrationValues = 16;
+    static constexpr int numCalibrationValues = (int) CalibrationLayout::count;
 
     juce::AudioProcessorValueTreeState apvts;
     Engine noteEngine;
@@ -148,8 +150,7 @@ public:
 
     std::atomic<bool> takeRecording { false };
     std::atomic<int64_t> takeClock { 0 };
-    juce::AbstractFifo takeFifo { takeCapacity };
-    std::array<RecEvent, takeCapacity> takeEvents {};
+    Ring<RecEvent, takeCapacity> takeFifo;
 
     std::atomic<double> hostBpm { 120.0 };
     double sampleRate = 48000.0;
@@ -157,10 +158,8 @@ public:
     std::unique_ptr<PortThread> portThread;
     std::atomic<bool> portOpen { false };
     juce::String portStatus;
-    juce::AbstractFifo portFifo { portCapacity };
-    std::array<int32_t, portCapacity> portEvents {};
-    juce::AbstractFifo uiMidiFifo { uiMidiCapacity };
-    std::array<int32_t, uiMidiCapacity> uiMidiEvents {};
+    Ring<int32_t, portCapacity> portFifo;
+    Ring<int32_t, uiMidiCapacity> uiMidiFifo;
 
     std::array<std::atomic<float>*, 10> fxOnValues {};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +16,7 @@ namespace murmel
 struct Processor::RawParameters
 {
     explicit RawParameters (juce::AudioProcessorValueTreeState& tree)
-        : get ([&tree] (const char* id)
+        : get ([&tree] (const juce::String& id)
                {
                    auto* value = tree.getRawParameterValue (id);
                    jassert (value != nullptr);
@@ -24,51 +25,51 @@ struct Processor::RawParameters
     {
     }
 
-    std::function<std::atomic<float>* (const char*)> get;
+    std::function<std::atomic<float>* (const juce::String&)> get;
 
-    std::atomic<float>* mode = get ("mode");
-    std::atomic<float>* bend = get ("bend");
-    std::atomic<float>* snap = get ("snap");
-    std::atomic<float>* stick = get ("stick");
-    std::atomic<float>* glide = get ("glide");
-    std::atomic<float>* range = get ("range");
-    std::atomic<float>* a4 = get ("a4");
-    std::atomic<float>* gate = get ("gate");
-    std::atomic<float>* sens = get ("sens");
-    std::atomic<float>* ghost = get ("ghost");
-    std::atomic<float>* hp = get ("hp");
-    std::atomic<float>* root = get ("root");
-    std::atomic<float>* scale = get ("scale");
-    std::atomic<float>* octave = get ("octave");
-    std::atomic<float>* channel = get ("channel");
-    std::atomic<float>* chordOn = get ("chordOn");
-    std::atomic<float>* chord = get ("chord");
-    std::atomic<float>* voicing = get ("voicing");
-    std::array<std::atomic<float>*, 3> custom { get ("cust1"), get ("cust2"), get ("cust3") };
-    std::atomic<float>* resOn = get ("resOn");
-    std::array<std::atomic<float>*, 5> res { get ("res0"), get ("res1"), get ("res2"), get ("res3"), get ("res4") };
-    std::atomic<float>* vowelOn = get ("vowelOn");
-    std::atomic<float>* ccX = get ("ccX");
-    std::atomic<float>* ccY = get ("ccY");
-    std::atomic<float>* ccEnv = get ("ccEnv");
-    std::atomic<float>* ccVowel = get ("ccVowel");
-    std::atomic<float>* response = get ("response");
-    std::atomic<float>* synth = get ("synth");
-    std::atomic<float>* synthVol = get ("synthVol");
-    std::atomic<float>* voice = get ("voice");
-    std::atomic<float>* input = get ("input");
-    std::atomic<float>* source = get ("source");
-    std::atomic<float>* smpVol = get ("smpVol");
-    std::atomic<float>* smpAtk = get ("smpAtk");
-    std::atomic<float>* smpDec = get ("smpDec");
-    std::atomic<float>* smpSus = get ("smpSus");
-    std::atomic<float>* smpRel = get ("smpRel");
-    std::atomic<float>* smpCut = get ("smpCut");
-    std::atomic<float>* smpRes = get ("smpRes");
-    std::atomic<float>* lfoShape = get ("lfoShape");
-    std::atomic<float>* lfoRate = get ("lfoRate");
-    std::atomic<float>* lfoDepth = get ("lfoDepth");
-    std::atomic<float>* lfoTarget = get ("lfoTarget");
+    std::atomic<float>* mode = get (ids::mode);
+    std::atomic<float>* bend = get (ids::bend);
+    std::atomic<float>* snap = get (ids::snap);
+    std::atomic<float>* stick = get (ids::stick);
+    std::atomic<float>* glide = get (ids::glide);
+    std::atomic<float>* range = get (ids::range);
+    std::atomic<float>* a4 = get (ids::a4);
+    std::atomic<float>* gate = get (ids::gate);
+    std::atomic<float>* sens = get (ids::sens);
+    std::atomic<float>* ghost = get (ids::ghost);
+    std::atomic<float>* hp = get (ids::hp);
+    std::atomic<float>* root = get (ids::root);
+    std::atomic<float>* scale = get (ids::scale);
+    std::atomic<float>* octave = get (ids::octave);
+    std::atomic<float>* channel = get (ids::channel);
+    std::atomic<float>* chordOn = get (ids::chordOn);
+    std::atomic<float>* chord = get (ids::chord);
+    std::atomic<float>* voicing = get (ids::voicing);
+    std::array<std::atomic<float>*, 3> custom { get (ids::cust1), get (ids::cust2), get (ids::cust3) };
+    std::atomic<float>* resOn = get (ids::resOn);
+    std::array<std::atomic<float>*, 5> res { get (ids::res (0)), get (ids::res (1)), get (ids::res (2)), get (ids::res (3)), get (ids::res (4)) };
+    std::atomic<float>* vowelOn = get (ids::vowelOn);
+    std::atomic<float>* ccX = get (ids::ccX);
+    std::atomic<float>* ccY = get (ids::ccY);
+    std::atomic<float>* ccEnv = get (ids::ccEnv);
+    std::atomic<float>* ccVowel = get (ids::ccVowel);
+    std::atomic<float>* response = get (ids::response);
+    std::atomic<float>* synth = get (ids::synth);
+    std::atomic<float>* synthVol = get (ids::synthVol);
+    std::atomic<float>* voice = get (ids::voice);
+    std::atomic<float>* input = get (ids::input);
+    std::atomic<float>* source = get (ids::source);
+    std::atomic<float>* smpVol = get (ids::smpVol);
+    std::atomic<float>* smpAtk = get (ids::smpAtk);
+    std::atomic<float>* smpDec = get (ids::smpDec);
+    std::atomic<float>* smpSus = get (ids::smpSus);
+    std::atomic<float>* smpRel = get (ids::smpRel);
+    std::atomic<float>* smpCut = get (ids::smpCut);
+    std::atomic<float>* smpRes = get (ids::smpRes);
+    std::atomic<float>* lfoShape = get (ids::lfoShape);
+    std::atomic<float>* lfoRate = get (ids::lfoRate);
+    std::atomic<float>* lfoDepth = get (ids::lfoDepth);
+    std::atomic<float>* lfoTarget = get (ids::lfoTarget);
 
     // The effect parameters in the order the rack reads them, with their scale.
     struct Scaled
@@ -77,15 +78,15 @@ struct Processor::RawParameters
         float scale;
     };
     std::array<Scaled, 25> fx { {
-        { get ("fxGain"), 1.0f },   { get ("eqLow"), 1.0f },     { get ("eqMid"), 1.0f },
-        { get ("eqHigh"), 1.0f },   { get ("compThr"), 1.0f },   { get ("compRatio"), 1.0f },
-        { get ("drive"), 1.0f },    { get ("driveMix"), 0.01f }, { get ("choRate"), 1.0f },
-        { get ("choDepth"), 0.01f }, { get ("choMix"), 0.01f },  { get ("phRate"), 1.0f },
-        { get ("phDepth"), 0.01f }, { get ("phMix"), 0.01f },    { get ("dlyTime"), 1.0f },
-        { get ("dlyFb"), 0.01f },   { get ("dlyMix"), 0.01f },   { get ("rvbSize"), 0.01f },
-        { get ("rvbDamp"), 0.01f }, { get ("rvbMix"), 0.01f },   { get ("convMix"), 0.01f },
-        { get ("tapeNoise"), 0.01f }, { get ("tapeSat"), 0.01f }, { get ("tapeWow"), 0.01f },
-        { get ("tapeLofi"), 1.0f },
+        { get (ids::fxGain), 1.0f },   { get (ids::eqLow), 1.0f },     { get (ids::eqMid), 1.0f },
+        { get (ids::eqHigh), 1.0f },   { get (ids::compThr), 1.0f },   { get (ids::compRatio), 1.0f },
+        { get (ids::drive), 1.0f },    { get (ids::driveMix), 0.01f }, { get (ids::choRate), 1.0f },
+        { get (ids::choDepth), 0.01f }, { get (ids::choMix), 0.01f },  { get (ids::phRate), 1.0f },
+        { get (ids::phDepth), 0.01f }, { get (ids::phMix), 0.01f },    { get (ids::dlyTime), 1.0f },
+        { get (ids::dlyFb), 0.01f },   { get (ids::dlyMix), 0.01f },   { get (ids::rvbSize), 0.01f },
+        { get (ids::rvbDamp), 0.01f }, { get (ids::rvbMix), 0.01f },   { get (ids::convMix), 0.01f },
+        { get (ids::tapeNoise), 0.01f }, { get (ids::tapeSat), 0.01f }, { get (ids::tapeWow), 0.01f },
+        { get (ids::tapeLofi), 1.0f },
     } };
 };
 

@@ -36,10 +36,22 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=":$(tr -d '[:space:]' < "$work/display")"
 [[ "$display" != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 
+# JACK serves only a few servers per machine at once; other test runs may hold them
+# for a while, so a refused start is tried again.
 jack="murmel-idle-$$"
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$jack" --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
-pids+=($!)
-jack_wait -s "$jack" -w -t 20 > /dev/null 2>&1 || { echo "the JACK server did not start" >&2; exit 1; }
+for attempt in $(seq 20); do
+    JACK_NO_AUDIO_RESERVATION=1 jackd -n "$jack" --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+    jack_pid=$!
+    if jack_wait -s "$jack" -w -t 10 > /dev/null 2>&1; then
+        pids+=($jack_pid)
+        break
+    fi
+    kill "$jack_pid" 2> /dev/null || true
+    wait "$jack_pid" 2> /dev/null || true
+    jack_pid=
+    sleep 3
+done
+[[ -n "$jack_pid" ]] || { echo "the JACK server did not start (see jackd.log)" >&2; exit 1; }
 
 mkdir -p "$work/home"
 env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$work/home" DISPLAY="$display" JACK_DEFAULT_SERVER="$jack" \

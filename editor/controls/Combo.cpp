@@ -4,9 +4,9 @@ namespace murmel
 {
 
 Combo::Combo (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& label)
-    : juce::ComboBox (juce::String())
+    : juce::ComboBox (juce::String()), BoundControl (tree, parameterId)
 {
-    auto* parameter = tree.getParameter (parameterId);
+    auto* parameter = boundParameter();
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
     {
@@ -22,7 +22,8 @@ Combo::Combo (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     }
 
     setTitle (label);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
 }
 
 Combo::~Combo()

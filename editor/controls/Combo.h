@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/BoundControl.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +10,8 @@ namespace murmel
 
 /** A combo box listing a choice parameter's choices, or an integer parameter's
     values from its start to its end, bound to that parameter. */
-class Combo : public juce::ComboBox
+class Combo : public juce::ComboBox,
+              public BoundControl
 {
 public:
     Combo (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& label);

@@ -8,7 +8,7 @@ namespace murmel
 
 Fader::Fader (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& label,
               juce::Colour colour, bool vertical)
-    : labelText (label), isVertical (vertical)
+    : BoundControl (tree, parameterId), labelText (label), isVertical (vertical)
 {
     slider.setSliderStyle (vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -17,8 +17,8 @@ Fader::Fader (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     slider.setTitle (label);
     addAndMakeVisible (slider);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
-    parameter = tree.getParameter (parameterId);
+    if (boundParameter() != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
     slider.onValueChange = [this] { repaint(); };
 }
 
@@ -39,6 +39,7 @@ void Fader::resized()
 void Fader::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
+    const auto* parameter = boundParameter();
     const auto valueText = parameter != nullptr ? parameter->getCurrentValueAsText() : juce::String();
 
     juce::Rectangle<int> labelArea, valueArea;

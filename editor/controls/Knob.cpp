@@ -8,7 +8,7 @@ namespace murmel
 
 Knob::Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& label,
             juce::Colour colour)
-    : labelText (label)
+    : BoundControl (tree, parameterId), labelText (label)
 {
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -18,8 +18,8 @@ Knob::Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parame
     slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
     addAndMakeVisible (slider);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
-    parameter = tree.getParameter (parameterId);
+    if (boundParameter() != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
     slider.onValueChange = [this] { repaint(); };
 }
 
@@ -43,6 +43,7 @@ void Knob::paint (juce::Graphics& g)
     g.setFont (quento::art::rounded (13.0f));
     g.drawText (labelText, 0, textTop, w, labelHeight, juce::Justification::centred, true);
 
+    const auto* parameter = boundParameter();
     if (parameter == nullptr)
         return;
 

@@ -13,8 +13,8 @@ constexpr int pillGroup = 4105;
 
 Pills::Pills (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
               const juce::StringArray& labels, juce::Colour colour)
+    : BoundControl (tree, parameterId), parameter (boundParameter())
 {
-    parameter = tree.getParameter (parameterId);
 
     for (int i = 0; i < labels.size(); ++i)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/BoundControl.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,8 @@ namespace murmel
 {
 
 /** A row of pills, one per choice of a parameter; the chosen one is lit. */
-class Pills : public juce::Component
+class Pills : public juce::Component,
+              public BoundControl
 {
 public:
     Pills (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::StringArray& labels,
@@ -28,7 +31,7 @@ private:
     void showChoice (int index);
     int currentIndex() const;
 
-    juce::RangedAudioParameter* parameter = nullptr;
+    juce::RangedAudioParameter* const parameter;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pills)

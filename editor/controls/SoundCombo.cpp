@@ -1,12 +1,13 @@
 #include "editor/controls/SoundCombo.h"
 
+#include "processor/ParameterIds.h"
 #include "sound/synth/PresetBank.h"
 
 namespace murmel
 {
 
 SoundCombo::SoundCombo (juce::AudioProcessorValueTreeState& tree)
-    : juce::ComboBox (juce::String())
+    : juce::ComboBox (juce::String()), BoundControl (tree, ids::synth)
 {
     const auto& bank = presets();
     const auto& names = patchNames();
@@ -25,7 +26,8 @@ SoundCombo::SoundCombo (juce::AudioProcessorValueTreeState& tree)
 
     setTitle ("Built-in sound");
     setTooltip ("Built-in sounds: " + juce::String (numPatches - 1) + " starter sounds");
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, "synth", *this);
+    if (boundParameter() != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, ids::synth, *this);
 }
 
 SoundCombo::~SoundCombo()

@@ -5,13 +5,14 @@ namespace murmel
 
 Toggle::Toggle (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                 const juce::String& caption, juce::Colour colour)
-    : juce::TextButton (caption)
+    : juce::TextButton (caption), BoundControl (tree, parameterId)
 {
     setButtonText (caption);
     setClickingTogglesState (true);
     setColour (juce::TextButton::buttonColourId, colour);
     setTitle (caption);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
+    if (boundParameter() != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
 }
 
 Toggle::~Toggle()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/BoundControl.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -7,7 +9,8 @@ namespace murmel
 {
 
 /** An on/off candy pill bound to a boolean parameter of the tree. */
-class Toggle : public juce::TextButton
+class Toggle : public juce::TextButton,
+               public BoundControl
 {
 public:
     Toggle (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& caption,

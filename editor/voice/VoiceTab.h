@@ -13,7 +13,7 @@
 #include "editor/voice/PitchCompass.h"
 #include "editor/voice/SprinkleButton.h"
 #include "editor/voice/VowelPad.h"
-#include "processor/MidiEvent.h"
+#include "midi/MidiEvent.h"
 #include "processor/voice/StatusLine.h"
 
 #include <functional>

@@ -27,24 +27,10 @@ void Processor::PortThread::run()
 
 void Processor::PortThread::sendQueued()
 {
-    auto& fifo = processor.portFifo;
-    const auto ready = fifo.getNumReady();
-    if (ready <= 0)
-        return;
-
-    int start1, size1, start2, size2;
-    fifo.prepareToRead (ready, start1, size1, start2, size2);
-    const auto send = [this] (int first, int count)
+    processor.portFifo.drain ([this] (int32_t word)
     {
-        for (int i = first; i < first + count; ++i)
-        {
-            const auto word = processor.portEvents[(size_t) i];
-            device->sendNow ((uint8_t) (word & 0xff), (uint8_t) ((word >> 8) & 0xff), (uint8_t) ((word >> 16) & 0xff));
-        }
-    };
-    send (start1, size1);
-    send (start2, size2);
-    fifo.finishedRead (size1 + size2);
+        device->sendNow ((uint8_t) (word & 0xff), (uint8_t) ((word >> 8) & 0xff), (uint8_t) ((word >> 16) & 0xff));
+    });
 }
 
 void Processor::PortThread::sendAllNotesOff()

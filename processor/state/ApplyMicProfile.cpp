@@ -1,5 +1,8 @@
+#include "processor/state/CalibrationLayout.h"
 #include "processor/state/MicProfile.h"
 #include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/SetPlainValue.h"
 
 namespace murmel
 {
@@ -10,24 +13,20 @@ void Processor::applyMicProfile (int32_t slot)
 
     // Through the parameters, so the controls and the host follow; the framework
     // clamps values outside a parameter's range to its nearer end.
-    const auto set = [this] (const char* id, float value)
-    {
-        if (auto* parameter = apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    };
-    set ("gate", profile.gate);
-    set ("hp", profile.hp);
-    set ("input", (float) profile.input);
+    setPlainValue (apvts, ids::gate, profile.gate);
+    setPlainValue (apvts, ids::hp, profile.hp);
+    setPlainValue (apvts, ids::input, (float) profile.input);
 
-    for (size_t i = 0; i < 5; ++i)
+    using Layout = CalibrationLayout;
+    for (size_t i = 0; i < Layout::vowels; ++i)
     {
-        calibration[i].store (profile.f1[i]);
-        calibration[5 + i].store (profile.f2[i]);
+        calibration[Layout::f1 + i].store (profile.f1[i]);
+        calibration[Layout::f2 + i].store (profile.f2[i]);
     }
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < Layout::drums; ++i)
     {
-        calibration[10 + i].store (profile.low[i]);
-        calibration[13 + i].store (profile.high[i]);
+        calibration[Layout::low + i].store (profile.low[i]);
+        calibration[Layout::high + i].store (profile.high[i]);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "processor/MurmelProcessor.h"
+#include "processor/ParameterIds.h"
 
 namespace murmel
 {
@@ -15,18 +16,18 @@ struct BoardItem
 // The default arrangement: six knobs and two faders on top, four knobs below, in
 // the pink, yellow, periwinkle and mint of the palette.
 constexpr BoardItem defaultBoard[] {
-    { "knob", "glide", 40, 40, 110, 130, "ffffa6c9" },
-    { "knob", "snap", 170, 40, 110, 130, "ffffe58a" },
-    { "knob", "smpCut", 300, 40, 110, 130, "ffa9b4ff" },
-    { "knob", "smpRes", 430, 40, 110, 130, "ff9ef0c9" },
-    { "knob", "rvbMix", 560, 40, 110, 130, "ffffa6c9" },
-    { "knob", "dlyMix", 690, 40, 110, 130, "ffffe58a" },
-    { "fader", "synthVol", 806, 30, 80, 220, "ffa9b4ff" },
-    { "fader", "smpVol", 886, 30, 80, 220, "ff9ef0c9" },
-    { "knob", "lfoDepth", 40, 200, 110, 130, "ffa9b4ff" },
-    { "knob", "lfoRate", 170, 200, 110, 130, "ff9ef0c9" },
-    { "knob", "smpAtk", 300, 200, 110, 130, "ffffa6c9" },
-    { "knob", "smpRel", 430, 200, 110, 130, "ffffe58a" },
+    { "knob", ids::glide, 40, 40, 110, 130, "ffffa6c9" },
+    { "knob", ids::snap, 170, 40, 110, 130, "ffffe58a" },
+    { "knob", ids::smpCut, 300, 40, 110, 130, "ffa9b4ff" },
+    { "knob", ids::smpRes, 430, 40, 110, 130, "ff9ef0c9" },
+    { "knob", ids::rvbMix, 560, 40, 110, 130, "ffffa6c9" },
+    { "knob", ids::dlyMix, 690, 40, 110, 130, "ffffe58a" },
+    { "fader", ids::synthVol, 806, 30, 80, 220, "ffa9b4ff" },
+    { "fader", ids::smpVol, 886, 30, 80, 220, "ff9ef0c9" },
+    { "knob", ids::lfoDepth, 40, 200, 110, 130, "ffa9b4ff" },
+    { "knob", ids::lfoRate, 170, 200, 110, 130, "ff9ef0c9" },
+    { "knob", ids::smpAtk, 300, 200, 110, 130, "ffffa6c9" },
+    { "knob", ids::smpRel, 430, 200, 110, 130, "ffffe58a" },
 };
 } // namespace
 

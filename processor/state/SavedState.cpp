@@ -1,6 +1,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "processor/FactoryPrograms.h"
+#include "processor/ParameterIds.h"
 #include "processor/state/GuardedParse.h"
 
 namespace murmel
@@ -102,7 +103,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     auto zones = zonesFromJson (loaded.getProperty ("map", "[]").toString());
 
     apvts.replaceState (loaded);
-    micSlot.store ((int) apvts.getRawParameterValue ("mic")->load());
+    micSlot.store ((int) apvts.getRawParameterValue (ids::mic)->load());
 
     if (auto b = board(); ! b.isValid() || b.getNumChildren() == 0)
         resetBoard();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/MidiEvent.h"
+#include "midi/MidiEvent.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -16,10 +16,7 @@ void startTake (Processor& processor, std::vector<RecEvent>& take)
 
     // The page is the ring's only reader: moving the read position up to the write
     // position it sees discards the old events without touching the writer's side.
-    auto& fifo = processor.takeFifo;
-    int start1, size1, start2, size2;
-    fifo.prepareToRead (fifo.getNumReady(), start1, size1, start2, size2);
-    fifo.finishedRead (size1 + size2);
+    processor.takeFifo.discard();
 
     // The clock first: a block that sees the flag set then stamps from the new clock.
     processor.takeClock.store (0);

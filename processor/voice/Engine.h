@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quento/dsp/Biquad.h"
-#include "processor/MidiEvent.h"
+#include "midi/MidiEvent.h"
 #include "quento/dsp/FFT.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "sound/synth/PresetBank.h"
 #include "sound/synth/SineTable.h"
-#include "processor/MidiEvent.h"
+#include "midi/MidiEvent.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include "processor/SetPlainValue.h"
+
 namespace murmel::test
 {
 
@@ -11,11 +13,11 @@ std::unique_ptr<Processor> makeStandaloneProcessor()
     return processor;
 }
 
-void setParameter (Processor& processor, const char* id, float plainValue)
+void setParameter (Processor& processor, const juce::String& id, float plainValue)
 {
-    auto* parameter = processor.apvts.getParameter (id);
-    jassert (parameter != nullptr);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    const auto found = murmel::setPlainValue (processor.apvts, id, plainValue);
+    jassert (found);
+    juce::ignoreUnused (found);
 }
 
 juce::MidiBuffer reservedMidiBuffer()
@@ -64,13 +66,7 @@ std::vector<EmittedEvent> runTake (Processor& processor, const std::vector<float
 
 bool pushUiMidi (Processor& processor, uint8_t status, uint8_t data1, uint8_t data2)
 {
-    if (processor.uiMidiFifo.getFreeSpace() < 1)
-        return false;
-    int start1, size1, start2, size2;
-    processor.uiMidiFifo.prepareToWrite (1, start1, size1, start2, size2);
-    processor.uiMidiEvents[(size_t) (size1 > 0 ? start1 : start2)] = packMidi (status, data1, data2);
-    processor.uiMidiFifo.finishedWrite (1);
-    return true;
+    return processor.uiMidiFifo.push (packMidi (status, data1, data2));
 }
 
 } // namespace murmel::test

@@ -13,7 +13,7 @@ namespace murmel::test
 std::unique_ptr<Processor> makeStandaloneProcessor();
 
 /** Sets a parameter to a value in its own units (choices by index). */
-void setParameter (Processor& processor, const char* id, float plainValue);
+void setParameter (Processor& processor, const juce::String& id, float plainValue);
 
 /** A MIDI buffer with room reserved, so that tests never see the framework's own
     buffer growth as an allocation of the processor. */

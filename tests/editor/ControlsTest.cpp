@@ -1,4 +1,5 @@
 #include "editor/look/CandyLook.h"
+#include "processor/ParameterIds.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/Fader.h"
 #include "editor/controls/Knob.h"
@@ -57,23 +58,23 @@ TEST_P (ComboItems, ComeFromTheParameter)
 
 INSTANTIATE_TEST_SUITE_P (
     Parameters, ComboItems,
-    ::testing::Values (ComboCase { "octave", { "-3#1", "-2#2", "-1#3", "0#4", "1#5", "2#6", "3#7" } },
-                       ComboCase { "input", { "Auto#1", "Input 1#2", "Input 2#3" } },
-                       ComboCase { "snap", {} },
+    ::testing::Values (ComboCase { ids::octave, { "-3#1", "-2#2", "-1#3", "0#4", "1#5", "2#6", "3#7" } },
+                       ComboCase { ids::input, { "Auto#1", "Input 1#2", "Input 2#3" } },
+                       ComboCase { ids::snap, {} },
                        ComboCase { "no-such-parameter", {} }));
 
 TEST (Combo, SelectingAnItemSetsTheIntegerParameter)
 {
     Processor processor;
-    Combo combo (processor.apvts, "octave", "Octave");
+    Combo combo (processor.apvts, ids::octave, "Octave");
     EXPECT_EQ (combo.getSelectedId(), 4) << "shows the current value (0)";
 
     combo.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (plainValue (processor, "octave"), -3.0f);
+    EXPECT_EQ (plainValue (processor, ids::octave), -3.0f);
     combo.setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (plainValue (processor, "octave"), 0.0f);
+    EXPECT_EQ (plainValue (processor, ids::octave), 0.0f);
 
-    setPlain (processor, "octave", 2.0f);
+    setPlain (processor, ids::octave, 2.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (combo.getSelectedId(), 6) << "a change from elsewhere shows in the box";
 }
@@ -125,7 +126,7 @@ class KnobLayout : public ::testing::TestWithParam<KnobHeightCase> {};
 TEST_P (KnobLayout, LeavesThirtyTwoPixelsForItsTexts)
 {
     Processor processor;
-    Knob knob (processor.apvts, "snap", "SNAP", col::pink);
+    Knob knob (processor.apvts, ids::snap, "SNAP", col::pink);
     knob.setBounds (0, 0, 80, GetParam().height);
     EXPECT_EQ (knob.slider.getHeight(), GetParam().sliderHeight);
 }
@@ -137,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P (Heights, KnobLayout,
 TEST (Knob, FollowsItsParameterAndAnUnknownIdLeavesItInert)
 {
     Processor processor;
-    Knob knob (processor.apvts, "snap", "SNAP", col::pink);
+    Knob knob (processor.apvts, ids::snap, "SNAP", col::pink);
     knob.slider.setValue (55.0, juce::sendNotificationSync);
-    EXPECT_EQ (plainValue (processor, "snap"), 55.0f);
+    EXPECT_EQ (plainValue (processor, ids::snap), 55.0f);
 
     Knob inert (processor.apvts, "no-such-parameter", "X", col::pink);
     inert.setBounds (0, 0, 80, 100);
@@ -165,7 +166,7 @@ class FaderLayout : public ::testing::TestWithParam<FaderLayoutCase> {};
 TEST_P (FaderLayout, KeepsItsTextsClearOfTheTrack)
 {
     Processor processor;
-    Fader fader (processor.apvts, "snap", "SNAP", col::peri, GetParam().vertical);
+    Fader fader (processor.apvts, ids::snap, "SNAP", col::peri, GetParam().vertical);
     fader.setBounds (0, 0, 60, GetParam().height);
     EXPECT_EQ (fader.slider.getBounds(), GetParam().slider);
     EXPECT_EQ (fader.slider.getSliderStyle(),
@@ -196,7 +197,7 @@ TEST (KnobAndFader, ShowTheValueTextUnderTheLabelOnlyForAKnownId)
     {
         const char* id;
         bool valueText;
-    } cases[] = { { "snap", true }, { "no-such-parameter", false } };
+    } cases[] = { { ids::snap, true }, { "no-such-parameter", false } };
 
     for (const auto& c : cases)
     {
@@ -215,16 +216,16 @@ TEST (KnobAndFader, ShowTheValueTextUnderTheLabelOnlyForAKnownId)
 TEST (Toggle, SwitchesItsBooleanParameter)
 {
     Processor processor;
-    Toggle toggle (processor.apvts, "chordOn", "CHORDS", col::mint);
+    Toggle toggle (processor.apvts, ids::chordOn, "CHORDS", col::mint);
     EXPECT_TRUE (toggle.getClickingTogglesState());
     EXPECT_FALSE (toggle.getToggleState());
 
     toggle.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (plainValue (processor, "chordOn"), 1.0f);
+    EXPECT_EQ (plainValue (processor, ids::chordOn), 1.0f);
 
     Toggle inert (processor.apvts, "no-such-parameter", "X", col::mint);
     inert.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (plainValue (processor, "chordOn"), 1.0f);
+    EXPECT_EQ (plainValue (processor, ids::chordOn), 1.0f);
 }
 
 TEST (SoundCombo, ListsTheBankUnderItsCategories)
@@ -286,16 +287,16 @@ juce::Array<bool> toggles (const Pills& pills)
 TEST (Pills, ShowAndSetTheChoice)
 {
     Processor processor;
-    Pills pills (processor.apvts, "bend", { "GLIDE", "SNAP", "NOTES" }, col::yellow);
+    Pills pills (processor.apvts, ids::bend, { "GLIDE", "SNAP", "NOTES" }, col::yellow);
     juce::Array<int> reported;
     pills.onIndex = [&reported] (int32_t k) { reported.add (k); };
-    GestureCounter counter (*processor.apvts.getParameter ("bend"));
+    GestureCounter counter (*processor.apvts.getParameter (ids::bend));
 
     EXPECT_EQ (toggles (pills), (juce::Array<bool> { false, true, false })) << "the default, Snap, is chosen";
     EXPECT_EQ (pills.buttons[0]->getTitle(), "Bend Mode: GLIDE");
 
     pills.buttons[2]->onClick();
-    EXPECT_EQ (plainValue (processor, "bend"), 2.0f);
+    EXPECT_EQ (plainValue (processor, ids::bend), 2.0f);
     EXPECT_EQ (toggles (pills), (juce::Array<bool> { false, false, true }));
     EXPECT_EQ (counter.gestures, 1);
     EXPECT_EQ (reported, juce::Array<int> { 2 });
@@ -304,7 +305,7 @@ TEST (Pills, ShowAndSetTheChoice)
     EXPECT_EQ (counter.gestures, 1) << "choosing the chosen pill starts no gesture";
     EXPECT_EQ (toggles (pills), (juce::Array<bool> { false, false, true }));
 
-    setPlain (processor, "bend", 0.0f);
+    setPlain (processor, ids::bend, 0.0f);
     EXPECT_EQ (toggles (pills), (juce::Array<bool> { true, false, false })) << "a program change shows at once";
     EXPECT_EQ (reported, (juce::Array<int> { 2, 0 }));
 }
@@ -312,7 +313,7 @@ TEST (Pills, ShowAndSetTheChoice)
 TEST (Pills, AClickOnTheChosenPillKeepsItChosen)
 {
     Processor processor;
-    Pills pills (processor.apvts, "mode", { "MELODY", "BEATBOX" }, col::pink);
+    Pills pills (processor.apvts, ids::mode, { "MELODY", "BEATBOX" }, col::pink);
     pills.setBounds (0, 0, 200, 30);
 
     pills.buttons[0]->triggerClick();
@@ -324,13 +325,13 @@ TEST (Pills, AClickOnTheChosenPillKeepsItChosen)
     for (int i = 0; i < 10; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_EQ (toggles (pills), (juce::Array<bool> { false, true }));
-    EXPECT_EQ (plainValue (processor, "mode"), 1.0f);
+    EXPECT_EQ (plainValue (processor, ids::mode), 1.0f);
 }
 
 TEST (Pills, LaysOutEqualSlotsFromTheLeft)
 {
     Processor processor;
-    Pills pills (processor.apvts, "bend", { "A", "B", "C" }, col::yellow);
+    Pills pills (processor.apvts, ids::bend, { "A", "B", "C" }, col::yellow);
     pills.setBounds (0, 0, 100, 24);
 
     EXPECT_EQ (pills.buttons[0]->getBounds(), juce::Rectangle<int> (0, 0, 33, 24));
@@ -350,7 +351,7 @@ TEST (Pills, TheChosenPillIsDrawnLitAndTheOthersPlain)
     Processor processor;
     juce::Component parent;
     parent.setLookAndFeel (&look());
-    Pills pills (processor.apvts, "response", { "STEADY", "SNAPPY" }, col::mint);
+    Pills pills (processor.apvts, ids::response, { "STEADY", "SNAPPY" }, col::mint);
     parent.addAndMakeVisible (pills);
     parent.setBounds (0, 0, 240, 40);
     pills.setBounds (0, 0, 240, 40);
@@ -363,7 +364,7 @@ TEST (Pills, TheChosenPillIsDrawnLitAndTheOthersPlain)
 
     for (int chosen : { 0, 1 })
     {
-        setPlain (processor, "response", (float) chosen);
+        setPlain (processor, ids::response, (float) chosen);
         auto image = parent.createComponentSnapshot (parent.getLocalBounds(), true, 1.0f);
         const auto lit = inside (image, chosen);
         const auto plain = inside (image, 1 - chosen);

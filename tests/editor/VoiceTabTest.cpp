@@ -504,8 +504,7 @@ TEST_F (VoicePage, ARecordingTakeShowsItsDrainedEventCount)
     processor->takeRecording.store (true);
     for (int i = 0; i < 12; ++i)
     {
-        auto scope = processor->takeFifo.write (1);
-        processor->takeEvents[(size_t) scope.startIndex1] = { 0.01 * i, 0x90, (uint8_t) (60 + i % 2), 90 };
+        processor->takeFifo.push ({ 0.01 * i, 0x90, (uint8_t) (60 + i % 2), 90 });
     }
     page->timerCallback();
     EXPECT_EQ (page->take.size(), 12u);

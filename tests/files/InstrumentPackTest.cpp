@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "sound/files/InstrumentPack.h"
 #include "sound/files/WavWriter.h"
 
@@ -116,17 +117,17 @@ TEST_F (PackExport, WritesFolderSamplesAndPackJsonInKeyOrder)
 
 TEST_F (PackExport, ParamsLeaveOutTheDeviceBoundOnes)
 {
-    test::setParameter (*processor, "fxGain", 4.5f);
-    test::setParameter (*processor, "chord", 7.0f);
+    test::setParameter (*processor, ids::fxGain, 4.5f);
+    test::setParameter (*processor, ids::chord, 7.0f);
     ASSERT_TRUE (exportAs ("Params").wasOk());
     const auto params = readPack ("Params")["params"];
     const auto keys = keysOf (params);
 
     EXPECT_EQ (keys.size(), 82);
-    for (auto* id : { "mic", "input", "gate", "hp", "port" })
+    for (auto* id : { ids::mic, ids::input, ids::gate, ids::hp, ids::port })
         EXPECT_FALSE (keys.contains (id)) << id;
     // Parameter order is kept.
-    EXPECT_LT (keys.indexOf ("fxOn0"), keys.indexOf ("tapeLofi"));
+    EXPECT_LT (keys.indexOf (ids::fxOn (0)), keys.indexOf (ids::tapeLofi));
     EXPECT_NEAR ((double) params["fxGain"], 4.5, 1e-4);
     EXPECT_EQ ((int) params["chord"], 7);
     EXPECT_FALSE (readPack ("Params").hasProperty ("board")); // no board, no key

@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         processor = makeStandaloneProcessor();
-        setParameter (*processor, "voice", 0.0f); // only the instrument mix reaches the output
+        setParameter (*processor, ids::voice, 0.0f); // only the instrument mix reaches the output
         processor->prepareToPlay (48000.0, 512);
     }
 
@@ -37,8 +38,8 @@ TEST_F (ProcessorEffects, RackRunsOnTheMix)
     EXPECT_EQ (runSilentBlock().getMagnitude (0, 512), 0.0f);
 
     // The tape module's hiss is the one effect that sounds on silence.
-    setParameter (*processor, "fxOn9", 1.0f);
-    setParameter (*processor, "tapeNoise", 100.0f);
+    setParameter (*processor, ids::fxOn (9), 1.0f);
+    setParameter (*processor, ids::tapeNoise, 100.0f);
     runSilentBlock();
     EXPECT_GT (runSilentBlock().getMagnitude (0, 512), 0.0f);
 }

@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 #include "common/TestVoice.h"
 
@@ -127,7 +128,7 @@ TEST (SungMelody, otherVoicesRangesAndRates)
         style.formant1Hz = c.f1;
         style.formant2Hz = c.f2;
         const auto events = sing (renderTestVoice (melodyOf (c.notes), style).samples, 512,
-                                  { { "octave", (float) c.octave } }, c.sampleRate);
+                                  { { ids::octave, (float) c.octave } }, c.sampleRate);
 
         auto expected = c.notes;
         for (auto& n : expected)
@@ -160,7 +161,7 @@ TEST (SungMelody, legatoNotesChangeWithoutAGap)
 TEST (SungMelody, theBlockSizeDoesNotChangeTheMidi)
 {
     const auto take = renderTestVoice (melodyOf ({ 57, 60, 64, 62, 69 }));
-    const Settings settings { { "chordOn", 1.0f }, { "resOn", 1.0f }, { "bend", 0.0f } };
+    const Settings settings { { ids::chordOn, 1.0f }, { ids::resOn, 1.0f }, { ids::bend, 0.0f } };
     const auto reference = sing (take.samples, 512, settings);
     ASSERT_GT (reference.size(), 20u);
 
@@ -179,7 +180,7 @@ TEST (SungMelody, theBlockSizeDoesNotChangeTheMidi)
 TEST (SungMelody, aSteadyToneWithChordsAndResonance)
 {
     const auto take = renderTestVoice ({ { 220.0, 0.6, 0.2 } });
-    const auto events = sing (take.samples, 512, { { "chordOn", 1.0f }, { "chord", 4.0f }, { "resOn", 1.0f } });
+    const auto events = sing (take.samples, 512, { { ids::chordOn, 1.0f }, { ids::chord, 4.0f }, { ids::resOn, 1.0f } });
 
     EXPECT_EQ (noteOnsOnChannel (events, 0), (std::vector<int> { 57, 60, 64 }));
     EXPECT_EQ (noteOnsOnChannel (events, 1), (std::vector<int> { 76, 88, 95 }));
@@ -204,14 +205,14 @@ TEST (SungMelody, switchingToBeatboxMidNoteEndsTheChord)
 {
     const auto take = renderTestVoice ({ { 220.0, 1.0, 0.2 } });
     auto processor = makeStandaloneProcessor();
-    setParameter (*processor, "chordOn", 1.0f);
-    setParameter (*processor, "resOn", 1.0f);
+    setParameter (*processor, ids::chordOn, 1.0f);
+    setParameter (*processor, ids::resOn, 1.0f);
     processor->prepareToPlay (rate, 512);
 
     auto events = runTake (*processor, take.samples, 512, (int64_t) take.samples.size(), [&] (int64_t start)
     {
         if (start >= 24000)
-            setParameter (*processor, "mode", 1.0f);
+            setParameter (*processor, ids::mode, 1.0f);
     });
 
     EXPECT_EQ (noteOnsOnChannel (events, 0).size(), 3u);
@@ -223,7 +224,7 @@ TEST (SungMelody, theNotePathAllocatesNothing)
 {
     const auto take = renderTestVoice (melodyOf ({ 60, 64, 67 }, 0.3, 0.1));
     auto processor = makeStandaloneProcessor();
-    for (const auto& [id, value] : Settings { { "chordOn", 1.0f }, { "chord", 12.0f }, { "resOn", 1.0f }, { "bend", 0.0f } })
+    for (const auto& [id, value] : Settings { { ids::chordOn, 1.0f }, { ids::chord, 12.0f }, { ids::resOn, 1.0f }, { ids::bend, 0.0f } })
         setParameter (*processor, id, value);
     processor->prepareToPlay (rate, 256);
 
@@ -249,7 +250,7 @@ TEST (SungMelody, bypassEndsAHeldChordAndItsBend)
 {
     const auto take = renderTestVoice ({ { 220.0, 1.0, 0.0 } });
     auto processor = makeStandaloneProcessor();
-    for (const auto& [id, value] : Settings { { "chordOn", 1.0f }, { "resOn", 1.0f }, { "bend", 0.0f } })
+    for (const auto& [id, value] : Settings { { ids::chordOn, 1.0f }, { ids::resOn, 1.0f }, { ids::bend, 0.0f } })
         setParameter (*processor, id, value);
     processor->prepareToPlay (rate, 512);
 

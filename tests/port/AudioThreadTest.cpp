@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 #include "processor/port/PortThread.h"
 
@@ -54,7 +55,7 @@ TEST (AudioThread, voiceVowelsKeyFinderAndPortTogetherAllocateNothing)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     ASSERT_TRUE (processor->portOpen.load());
 
-    test::setParameter (*processor, "vowelOn", 1.0f);
+    test::setParameter (*processor, ids::vowelOn, 1.0f);
     processor->keyDetector->bassWeight = 0.1;
     processor->keyDetector->minHz = 80.0;
     processor->keyListen.store (true);

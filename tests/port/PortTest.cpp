@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 #include "processor/port/PortThread.h"
 
@@ -95,7 +96,7 @@ protected:
         // The envelope controller's first value would otherwise join the interface
         // MIDI; within a chunk the port keeps the engine's list order (analysis
         // first), while a MIDI buffer is sorted by position.
-        test::setParameter (*processor, "ccEnv", 0.0f);
+        test::setParameter (*processor, ids::ccEnv, 0.0f);
     }
 
     /** One block of silence with the given interface MIDI; returns what the block emitted. */
@@ -110,7 +111,7 @@ protected:
         return test::eventsOf (midi);
     }
 
-    void setPort (bool on) { test::setParameter (*processor, "port", on ? 1.0f : 0.0f); }
+    void setPort (bool on) { test::setParameter (*processor, ids::port, on ? 1.0f : 0.0f); }
 
     std::shared_ptr<Received> received = std::make_shared<Received>();
     int attempts = 0;
@@ -173,10 +174,7 @@ TEST_F (Port, wordsLeftInTheRingByAClosedPortAreDroppedWhenItReopens)
     ASSERT_TRUE (runTimerUntil ([&] { return processor->portStatus == "MIDI port off"; }));
 
     // A block that was already running when the port closed may still have queued a word.
-    int start1, size1, start2, size2;
-    processor->portFifo.prepareToWrite (1, start1, size1, start2, size2);
-    processor->portEvents[(size_t) start1] = packMidi (0x90, 70, 1);
-    processor->portFifo.finishedWrite (1);
+    ASSERT_TRUE (processor->portFifo.push (packMidi (0x90, 70, 1)));
 
     setPort (true);
     ASSERT_TRUE (runTimerUntil ([&] { return processor->portOpen.load(); }));

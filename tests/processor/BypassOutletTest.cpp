@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ TEST (BypassOutlets, noteOffsReachThePortAndTheTake)
 {
     const auto take = renderTestVoice ({ { 220.0, 1.0, 0.0 } });
     auto processor = makeStandaloneProcessor();
-    setParameter (*processor, "ccEnv", 0.0f);
+    setParameter (*processor, ids::ccEnv, 0.0f);
     processor->prepareToPlay (48000.0, 512);
     processor->portOpen = true;
     processor->takeRecording = true;
@@ -27,7 +28,7 @@ TEST (BypassOutlets, noteOffsReachThePortAndTheTake)
     // Empty both queues, as the port thread and the take recorder would.
     std::vector<RecEvent> recorded;
     processor->drainRecording (recorded);
-    processor->portFifo.setTotalSize (Processor::portCapacity);
+    processor->portFifo.discard();
     auto clockBefore = processor->takeClock.load();
 
     midi.clear();
@@ -43,8 +44,7 @@ TEST (BypassOutlets, noteOffsReachThePortAndTheTake)
     EXPECT_TRUE (inMidi);
 
     bool onPort = false;
-    for (int i = 0; i < processor->portFifo.getNumReady(); ++i)
-        onPort |= isNoteOff (packedStatus (processor->portEvents[(size_t) i]), packedData1 (processor->portEvents[(size_t) i]));
+    processor->portFifo.drain ([&] (int32_t word) { onPort |= isNoteOff (packedStatus (word), packedData1 (word)); });
     EXPECT_TRUE (onPort);
 
     recorded.clear();

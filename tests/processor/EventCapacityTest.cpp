@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ TEST (EventCapacity, theSameFirst1024EventsLeaveOnEveryOutlet)
     ASSERT_GE ((int) take.samples.size(), blockSize);
 
     auto processor = makeStandaloneProcessor();
-    for (auto [id, value] : { std::pair { "bend", 0.0f }, { "vowelOn", 1.0f }, { "chordOn", 1.0f },
-                              { "resOn", 1.0f }, { "glide", 1.0f } })
+    for (auto [id, value] : { std::pair { ids::bend, 0.0f }, { ids::vowelOn, 1.0f }, { ids::chordOn, 1.0f },
+                              { ids::resOn, 1.0f }, { ids::glide, 1.0f } })
         setParameter (*processor, id, value);
     processor->prepareToPlay (48000.0, blockSize);
     processor->portOpen = true;
@@ -39,9 +40,12 @@ TEST (EventCapacity, theSameFirst1024EventsLeaveOnEveryOutlet)
     ASSERT_EQ ((int) recorded.size(), EventList::capacity);
 
     // Same events, same order, on the port and in the take.
+    std::vector<int32_t> port;
+    processor->portFifo.drain ([&] (int32_t word) { port.push_back (word); });
+    ASSERT_EQ (port.size(), recorded.size());
     for (size_t i = 0; i < recorded.size(); ++i)
     {
-        auto word = processor->portEvents[i];
+        auto word = port[i];
         ASSERT_EQ (packedStatus (word), recorded[i].status) << i;
         ASSERT_EQ (packedData1 (word), recorded[i].data1) << i;
         ASSERT_EQ (packedData2 (word), recorded[i].data2) << i;

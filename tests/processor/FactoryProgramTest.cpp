@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,15 @@ TEST (FactoryPrograms, eachProgramWritesItsThirteenValues)
     {
         const auto& r = rows[i];
         SCOPED_TRACE (r.name);
-        setParameter (*p, "a4", 440.0f);
+        setParameter (*p, ids::a4, 440.0f);
         p->setCurrentProgram (i);
         EXPECT_EQ (p->getCurrentProgram(), i);
         EXPECT_EQ (p->getProgramName (i), r.name);
         const std::pair<const char*, float> expected[] {
-            { "bend", r.bend }, { "snap", r.snap }, { "glide", r.glide }, { "synth", r.synth },
-            { "scale", r.scale }, { "octave", r.octave }, { "chordOn", r.chordOn }, { "chord", r.chord },
-            { "voicing", r.voicing }, { "resOn", r.resOn }, { "vowelOn", r.vowelOn }, { "a4", r.a4 },
-            { "response", r.response },
+            { ids::bend, r.bend }, { ids::snap, r.snap }, { ids::glide, r.glide }, { ids::synth, r.synth },
+            { ids::scale, r.scale }, { ids::octave, r.octave }, { ids::chordOn, r.chordOn }, { ids::chord, r.chord },
+            { ids::voicing, r.voicing }, { ids::resOn, r.resOn }, { ids::vowelOn, r.vowelOn }, { ids::a4, r.a4 },
+            { ids::response, r.response },
         };
         for (auto& [id, value] : expected)
             EXPECT_NEAR (raw (*p, id), value, 1e-3f) << id;
@@ -65,7 +66,7 @@ TEST (FactoryPrograms, outOfRangeProgramsChangeNothingAndNotifyNobody)
     p->addListener (&counter);
     p->setCurrentProgram (3);
     EXPECT_EQ (counter.programChanges, 1);
-    setParameter (*p, "glide", 200.0f);
+    setParameter (*p, ids::glide, 200.0f);
 
     for (int index : { 7, -1, 100 })
     {
@@ -74,7 +75,7 @@ TEST (FactoryPrograms, outOfRangeProgramsChangeNothingAndNotifyNobody)
         EXPECT_EQ (p->getProgramName (index), "");
     }
     EXPECT_EQ (counter.programChanges, 1);
-    EXPECT_NEAR (raw (*p, "glide"), 200.0f, 1e-3f);
+    EXPECT_NEAR (raw (*p, ids::glide), 200.0f, 1e-3f);
     p->removeListener (&counter);
 }
 
@@ -82,13 +83,13 @@ TEST (FactoryPrograms, leaveUntouchedParametersAlone)
 {
     auto p = makeStandaloneProcessor();
     p->setCurrentProgram (6);
-    EXPECT_EQ (raw (*p, "resOn"), 1.0f);
-    setParameter (*p, "root", 7.0f);
-    setParameter (*p, "gate", -30.0f);
-    setParameter (*p, "res2", 12.0f);
+    EXPECT_EQ (raw (*p, ids::resOn), 1.0f);
+    setParameter (*p, ids::root, 7.0f);
+    setParameter (*p, ids::gate, -30.0f);
+    setParameter (*p, ids::res (2), 12.0f);
     p->setCurrentProgram (0);
-    EXPECT_EQ (raw (*p, "resOn"), 0.0f);
-    EXPECT_EQ (raw (*p, "root"), 7.0f);
-    EXPECT_NEAR (raw (*p, "gate"), -30.0f, 1e-3f);
+    EXPECT_EQ (raw (*p, ids::resOn), 0.0f);
+    EXPECT_EQ (raw (*p, ids::root), 7.0f);
+    EXPECT_NEAR (raw (*p, ids::gate), -30.0f, 1e-3f);
     EXPECT_NEAR (raw (*p, "res2"), 12.0f, 1e-3f);
 }

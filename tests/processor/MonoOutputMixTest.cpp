@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ TEST (MonoOutputMix, carriesTheVoiceAndHalfOfEachMixChannel)
         layout.outputBuses.add (output);
         EXPECT_TRUE (p->setBusesLayout (layout));
         p->prepareToPlay (48000.0, 256);
-        for (auto [id, value] : { std::pair { "source", 1.0f }, { "smpVol", 0.0f }, { "voice", 50.0f },
-                                  { "smpAtk", 0.5f }, { "smpSus", 100.0f } })
+        for (auto [id, value] : { std::pair { ids::source, 1.0f }, { ids::smpVol, 0.0f }, { ids::voice, 50.0f },
+                                  { ids::smpAtk, 0.5f }, { ids::smpSus, 100.0f } })
             setParameter (*p, id, value);
 
         SampleZone zone;

@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ juce::AudioBuffer<float> rampBuffer (int channels, int numSamples, float scale =
 
 TEST_F (Pipeline, autoInputTakesChannelTwoOnlyWhenClearlyLouder)
 {
-    setParameter (*processor, "voice", 100.0f);
+    setParameter (*processor, ids::voice, 100.0f);
     struct Case { float peak1; int expectedChannel; };
     for (auto c : { Case { 0.7f, 0 }, Case { 0.7000001f * 1.0f + 0.01f, 1 } })
     {
@@ -80,8 +81,8 @@ TEST_F (Pipeline, inputTwoOnAMonoDeviceReadsChannelOne)
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     ASSERT_TRUE (processor->setBusesLayout (layout));
     processor->prepareToPlay (48000.0, 512);
-    setParameter (*processor, "voice", 50.0f);
-    setParameter (*processor, "input", 2.0f);
+    setParameter (*processor, ids::voice, 50.0f);
+    setParameter (*processor, ids::input, 2.0f);
 
     auto buffer = rampBuffer (2, 128);
     auto input = buffer;
@@ -96,8 +97,8 @@ TEST_F (Pipeline, inputTwoOnAMonoDeviceReadsChannelOne)
 TEST_F (Pipeline, voiceThroughCrossesChunkBoundariesUnchanged)
 {
     processor->prepareToPlay (48000.0, 64);
-    setParameter (*processor, "voice", 100.0f);
-    setParameter (*processor, "input", 1.0f);
+    setParameter (*processor, ids::voice, 100.0f);
+    setParameter (*processor, ids::input, 1.0f);
     auto buffer = rampBuffer (2, 1000);
     auto input = buffer;
     run (buffer);
@@ -117,7 +118,7 @@ TEST_F (Pipeline, monoOutputCarriesTheVoice)
     layout.outputBuses.add (juce::AudioChannelSet::mono());
     ASSERT_TRUE (processor->setBusesLayout (layout));
     processor->prepareToPlay (48000.0, 512);
-    setParameter (*processor, "voice", 100.0f);
+    setParameter (*processor, ids::voice, 100.0f);
     processor->mixBuffer.clear();
 
     auto buffer = rampBuffer (1, 300);
@@ -160,7 +161,7 @@ TEST_F (Pipeline, incomingMidiNeverReachesAnyOutlet)
 
 TEST_F (Pipeline, interfaceMidiReachesEveryOutletAtTheChunkStart)
 {
-    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
+    setParameter (*processor, ids::ccEnv, 0.0f); // silence would send its envelope value once
     processor->portOpen = true;
     processor->takeRecording = true;
     runSilence (480); // the take clock now stands at 480 samples
@@ -168,8 +169,9 @@ TEST_F (Pipeline, interfaceMidiReachesEveryOutletAtTheChunkStart)
     runSilence (256);
 
     EXPECT_EQ (eventsOf (midi), (std::vector<EmittedEvent> { { 0, 0x92, 64, 90 } }));
-    ASSERT_EQ (processor->portFifo.getNumReady(), 1);
-    EXPECT_EQ (processor->portEvents[0], packMidi (0x92, 64, 90));
+    std::vector<int32_t> port;
+    processor->portFifo.drain ([&] (int32_t word) { port.push_back (word); });
+    EXPECT_EQ (port, std::vector<int32_t> { packMidi (0x92, 64, 90) });
     std::vector<RecEvent> take;
     processor->drainRecording (take);
     ASSERT_EQ (take.size(), 1u);
@@ -188,7 +190,7 @@ TEST_F (Pipeline, portAndTakeRingsStayEmptyWhileClosed)
 
 TEST_F (Pipeline, calibrationStepSilencesSoundButNotMidi)
 {
-    setParameter (*processor, "voice", 100.0f);
+    setParameter (*processor, ids::voice, 100.0f);
     processor->noteEngine.calibStep = 0;
     ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100));
     auto buffer = rampBuffer (2, 256);
@@ -221,7 +223,7 @@ TEST_F (Pipeline, bypassedBlocksStillAdvanceTheTakeClockAndLeaveAudioAlone)
 
 TEST_F (Pipeline, ringsHoldOneLessThanTheirCapacityAndDrainInOrderAcrossTheWrap)
 {
-    setParameter (*processor, "ccEnv", 0.0f); // silence would send its envelope value once
+    setParameter (*processor, ids::ccEnv, 0.0f); // silence would send its envelope value once
     processor->takeRecording = true;
     auto pushThroughBlocks = [this] (int first, int count)
     {
@@ -244,9 +246,11 @@ TEST_F (Pipeline, ringsHoldOneLessThanTheirCapacityAndDrainInOrderAcrossTheWrap)
     std::vector<RecEvent> take;
     processor->drainRecording (take);
     ASSERT_EQ (take.size(), 10000u);
-    ASSERT_EQ (processor->portFifo.getNumReady(), Processor::portCapacity - 1);
+    std::vector<int32_t> port;
+    processor->portFifo.drain ([&] (int32_t word) { port.push_back (word); });
+    ASSERT_EQ ((int) port.size(), Processor::portCapacity - 1);
     for (int k = 0; k < Processor::portCapacity - 1; ++k)
-        ASSERT_EQ (processor->portEvents[(size_t) k], packMidi (0xB0, (uint8_t) (k & 127), (uint8_t) ((k >> 7) & 127))) << k;
+        ASSERT_EQ (port[(size_t) k], packMidi (0xB0, (uint8_t) (k & 127), (uint8_t) ((k >> 7) & 127))) << k;
     processor->portOpen = false;
 
     pushThroughBlocks (10000, 16384); // more than fits: wraps and overflows
@@ -263,7 +267,7 @@ TEST_F (Pipeline, ringsHoldOneLessThanTheirCapacityAndDrainInOrderAcrossTheWrap)
 
 TEST_F (Pipeline, blocksAllocateNothing)
 {
-    setParameter (*processor, "voice", 50.0f);
+    setParameter (*processor, ids::voice, 50.0f);
     processor->portOpen = true;
     processor->takeRecording = true;
     auto buffer = rampBuffer (2, 512, 0.3f);
@@ -324,15 +328,15 @@ TEST_F (Pipeline, inputChoiceHoldsForTheWholeBlock)
     struct SwitchInputOnNote final : juce::MidiKeyboardState::Listener
     {
         explicit SwitchInputOnNote (Processor& p) : processor (p) {}
-        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { setParameter (processor, "input", 2.0f); }
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { setParameter (processor, ids::input, 2.0f); }
         void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
         Processor& processor;
     } switcher (*processor);
 
     processor->prepareToPlay (48000.0, 64);
-    setParameter (*processor, "voice", 100.0f);
-    setParameter (*processor, "synthVol", -60.0f);
-    setParameter (*processor, "input", 1.0f);
+    setParameter (*processor, ids::voice, 100.0f);
+    setParameter (*processor, ids::synthVol, -60.0f);
+    setParameter (*processor, ids::input, 1.0f);
     processor->keyboardState.addListener (&switcher);
     ASSERT_TRUE (pushUiMidi (*processor, 0x90, 60, 100)); // heard in the first of two chunks
 
@@ -349,7 +353,7 @@ TEST_F (Pipeline, inputChoiceHoldsForTheWholeBlock)
 // and must not make the audio thread allocate on their way through.
 TEST_F (Pipeline, longIncomingMessagesAllocateNothing)
 {
-    setParameter (*processor, "source", 2.0f); // the synthesiser and the sampler both listen
+    setParameter (*processor, ids::source, 2.0f); // the synthesiser and the sampler both listen
     std::vector<juce::uint8> sysex (200, 0x11);
     auto message = juce::MidiMessage::createSysExMessage (sysex.data(), (int) sysex.size());
     juce::AudioBuffer<float> buffer (2, 256);

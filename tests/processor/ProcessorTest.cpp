@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ TEST (Processor, freshProcessorDescribesItself)
     EXPECT_TRUE (p->hasEditor());
     EXPECT_EQ (p->getNumPrograms(), 7);
     EXPECT_EQ (p->getCurrentProgram(), 0);
-    EXPECT_EQ (p->apvts.getRawParameterValue ("port")->load(), 1.0f);
+    EXPECT_EQ (p->apvts.getRawParameterValue (ids::port)->load(), 1.0f);
     EXPECT_EQ (p->apvts.state.getType().toString(), "MURMEL");
     EXPECT_EQ (p->getTotalNumInputChannels(), 2);
     EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
@@ -28,7 +29,7 @@ TEST (Processor, freshProcessorDescribesItself)
 TEST (Processor, outsideTheStandaloneWrapperThePortStaysOff)
 {
     Processor p;
-    EXPECT_EQ (p.apvts.getRawParameterValue ("port")->load(), 0.0f);
+    EXPECT_EQ (p.apvts.getRawParameterValue (ids::port)->load(), 0.0f);
 }
 
 TEST (Processor, acceptsMonoOrStereoOnBothBusesOnly)

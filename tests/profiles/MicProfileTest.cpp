@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "processor/state/MicProfile.h"
 #include "processor/state/MurmelFolder.h"
 
@@ -216,9 +217,9 @@ TEST_F (MicProfiles, applyingASlotSetsTheParametersAndTheCalibration)
         auto p = test::makeStandaloneProcessor();
         p->calibration[3].store (1.0f);
         p->applyMicProfile (c.slot);
-        EXPECT_EQ (plain (*p, "gate"), c.gate) << c.slot;
-        EXPECT_EQ (plain (*p, "hp"), c.hp) << c.slot;
-        EXPECT_EQ (plain (*p, "input"), c.input) << c.slot;
+        EXPECT_EQ (plain (*p, ids::gate), c.gate) << c.slot;
+        EXPECT_EQ (plain (*p, ids::hp), c.hp) << c.slot;
+        EXPECT_EQ (plain (*p, ids::input), c.input) << c.slot;
         EXPECT_EQ (calibrationOf (*p), builtInCalibration()) << c.slot;
     }
 }
@@ -229,9 +230,9 @@ TEST_F (MicProfiles, valuesOutsideAParameterRangeEndAtItsNearerLimit)
     auto p = test::makeStandaloneProcessor();
     p->applyMicProfile (3);
 
-    EXPECT_EQ (plain (*p, "gate"), -20.0f);
-    EXPECT_EQ (plain (*p, "hp"), 20.0f);
-    EXPECT_EQ (plain (*p, "input"), 0.0f);
+    EXPECT_EQ (plain (*p, ids::gate), -20.0f);
+    EXPECT_EQ (plain (*p, ids::hp), 20.0f);
+    EXPECT_EQ (plain (*p, ids::input), 0.0f);
     auto expected = builtInCalibration();
     expected[0] = 610.0f;
     expected[1] = 620.0f;
@@ -245,18 +246,18 @@ TEST_F (MicProfiles, aNewMicChoiceIsAppliedOnTheNextTickUnlessARestoreJustSetIt)
     p->portOutputFactory = [] { return std::unique_ptr<PortOutput>(); };
     EXPECT_EQ (p->micSlot.load(), 0);
 
-    test::setParameter (*p, "mic", 1.0f);
+    test::setParameter (*p, ids::mic, 1.0f);
     ASSERT_TRUE (runTimerUntil ([&] { return p->micSlot.load() == 1; }));
-    EXPECT_EQ (plain (*p, "gate"), -50.0f);
-    EXPECT_EQ (plain (*p, "input"), 1.0f);
+    EXPECT_EQ (plain (*p, ids::gate), -50.0f);
+    EXPECT_EQ (plain (*p, ids::input), 1.0f);
 
     // As after a state restore: the restored choice and calibration stand.
     p->skipMicApply.store (true);
     p->calibration[0].store (640.0f);
-    test::setParameter (*p, "gate", -30.0f);
-    test::setParameter (*p, "mic", 0.0f);
+    test::setParameter (*p, ids::gate, -30.0f);
+    test::setParameter (*p, ids::mic, 0.0f);
     ASSERT_TRUE (runTimerUntil ([&] { return p->micSlot.load() == 0; }));
     EXPECT_FALSE (p->skipMicApply.load());
-    EXPECT_EQ (plain (*p, "gate"), -30.0f);
+    EXPECT_EQ (plain (*p, ids::gate), -30.0f);
     EXPECT_EQ (p->calibration[0].load(), 640.0f);
 }

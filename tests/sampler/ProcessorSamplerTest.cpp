@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "processor/ParameterIds.h"
 
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
@@ -23,12 +24,12 @@ protected:
 
         processor = makeStandaloneProcessor();
         processor->prepareToPlay (48000.0, blockSize);
-        setParameter (*processor, "source", 1.0f); // Sampler
-        setParameter (*processor, "synth", 0.0f); // the built-in synthesiser stays silent when the source changes
-        setParameter (*processor, "smpVol", 0.0f);
-        setParameter (*processor, "smpAtk", 0.5f);
-        setParameter (*processor, "smpSus", 100.0f);
-        setParameter (*processor, "smpRel", 1.0f);
+        setParameter (*processor, ids::source, 1.0f); // Sampler
+        setParameter (*processor, ids::synth, 0.0f); // the built-in synthesiser stays silent when the source changes
+        setParameter (*processor, ids::smpVol, 0.0f);
+        setParameter (*processor, ids::smpAtk, 0.5f);
+        setParameter (*processor, ids::smpSus, 100.0f);
+        setParameter (*processor, ids::smpRel, 1.0f);
     }
 
     void load (std::vector<SampleZone> zones)
@@ -83,8 +84,8 @@ TEST_F (ProcessorSampler, aNoteLetGoWhileTheSamplerIsOffDoesNotComeBack)
 
     struct Case { const char* name; std::function<void (Processor&, bool)> mute; };
     const Case cases[] {
-        { "source", [] (Processor& p, bool m) { setParameter (p, "source", m ? 0.0f : 1.0f); } },
-        { "level", [] (Processor& p, bool m) { setParameter (p, "smpVol", m ? -60.0f : 0.0f); } },
+        { ids::source, [] (Processor& p, bool m) { setParameter (p, ids::source, m ? 0.0f : 1.0f); } },
+        { "level", [] (Processor& p, bool m) { setParameter (p, ids::smpVol, m ? -60.0f : 0.0f); } },
         { "calibration", [] (Processor& p, bool m) { p.noteEngine.calibStep.store (m ? 0 : -1); } },
     };
 

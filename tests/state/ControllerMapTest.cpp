@@ -1,4 +1,5 @@
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,12 @@ TEST_F (Controllers, defaultBoardHasTwelveItemsAndIsTheLastChild)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ (first.getPropertyName (i).toString(), names[i]);
     EXPECT_EQ (first["type"].toString(), "knob");
-    EXPECT_EQ (first["param"].toString(), "glide");
+    EXPECT_EQ (first["param"].toString(), ids::glide);
     EXPECT_EQ ((int) first["x"], 40);
     EXPECT_EQ ((int) first["h"], 130);
     EXPECT_EQ (first["colour"].toString(), "ffffa6c9");
     EXPECT_EQ (board.getChild (7)["type"].toString(), "fader");
-    EXPECT_EQ (board.getChild (7)["param"].toString(), "smpVol");
+    EXPECT_EQ (board.getChild (7)["param"].toString(), ids::smpVol);
     EXPECT_EQ (processor->apvts.state.getChild (processor->apvts.state.getNumChildren() - 1), board);
 
     board.removeAllChildren (nullptr);
@@ -79,7 +80,7 @@ TEST_F (Controllers, boardParametersThatCannotBeLearnedOrRepeatTakeNoController)
 {
     auto board = processor->board();
     board.removeAllChildren (nullptr);
-    for (auto* id : { "mode", "glide", "glide", "snap" })
+    for (auto* id : { ids::mode, ids::glide, ids::glide, ids::snap })
     {
         juce::ValueTree item ("ITEM");
         item.setProperty ("param", id, nullptr);
@@ -112,7 +113,7 @@ TEST_F (Controllers, mapTextParserTable)
 
 TEST_F (Controllers, learningSkipsTheSustainPedalThenTakesTheNextController)
 {
-    auto rvbMix = learnableIndexOf ("rvbMix", processor->learnParams);
+    auto rvbMix = learnableIndexOf (ids::rvbMix, processor->learnParams);
     processor->learnTarget = rvbMix;
     processor->ccMapChanged = false;
 
@@ -123,10 +124,10 @@ TEST_F (Controllers, learningSkipsTheSustainPedalThenTakesTheNextController)
 
     sendController (30, 127);
     EXPECT_EQ (processor->learnTarget.load(), -1);
-    EXPECT_EQ (mappedId (30), "rvbMix");
+    EXPECT_EQ (mappedId (30), ids::rvbMix);
     EXPECT_EQ (mappedIndex (25), -1);
     EXPECT_TRUE (processor->ccMapChanged.load());
-    EXPECT_FLOAT_EQ (raw ("rvbMix"), 100.0f);
+    EXPECT_FLOAT_EQ (raw (ids::rvbMix), 100.0f);
 }
 
 TEST_F (Controllers, channelModeMessagesAreNeverLearned)
@@ -145,11 +146,11 @@ TEST_F (Controllers, channelModeMessagesAreNeverLearned)
 TEST_F (Controllers, mappedControllersMoveTheirParameterThroughItsRange)
 {
     sendController (21, 0, 5); // any channel
-    EXPECT_NEAR (raw ("glide"), 1.0f, 1e-4f);
+    EXPECT_NEAR (raw (ids::glide), 1.0f, 1e-4f);
     sendController (21, 127);
-    EXPECT_NEAR (raw ("glide"), 300.0f, 1e-3f);
+    EXPECT_NEAR (raw (ids::glide), 300.0f, 1e-3f);
     sendController (27, 127);
-    EXPECT_NEAR (raw ("synthVol"), 6.0f, 1e-4f);
+    EXPECT_NEAR (raw (ids::synthVol), 6.0f, 1e-4f);
 }
 
 TEST_F (Controllers, repeatedValuesDoNotTouchTheParameter)
@@ -161,7 +162,7 @@ TEST_F (Controllers, repeatedValuesDoNotTouchTheParameter)
         int changes = 0;
     } counter;
 
-    auto* glide = processor->apvts.getParameter ("glide");
+    auto* glide = processor->apvts.getParameter (ids::glide);
     glide->addListener (&counter);
     sendController (21, 64);
     sendController (21, 64);
@@ -210,6 +211,6 @@ TEST_F (Controllers, aMappedModWheelDrivesOnlyItsParameter)
 {
     parseControllerMapText ("1:tapeWow", processor->ccMap, processor->learnParams);
     sendController (1, 127);
-    EXPECT_NEAR (raw ("tapeWow"), 100.0f, 1e-3f);
+    EXPECT_NEAR (raw (ids::tapeWow), 100.0f, 1e-3f);
     EXPECT_EQ (processor->station.plateActive.load(), 0.0f);
 }

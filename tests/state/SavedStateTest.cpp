@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "processor/state/GuardedParse.h"
 
 #include <gtest/gtest.h>
@@ -96,11 +97,11 @@ TEST (SavedState, freshSaveHoldsTheExtraPropertiesAndChildrenInOrder)
 TEST (SavedState, saveRestoreSaveGivesIdenticalBytes)
 {
     auto source = makeStandaloneProcessor();
-    setParameter (*source, "glide", 123.5f);
-    setParameter (*source, "scale", 7.0f);
-    setParameter (*source, "chordOn", 1.0f);
+    setParameter (*source, ids::glide, 123.5f);
+    setParameter (*source, ids::scale, 7.0f);
+    setParameter (*source, ids::chordOn, 1.0f);
     source->setCurrentProgram (4);
-    setParameter (*source, "snap", 77.0f);
+    setParameter (*source, ids::snap, 77.0f);
     source->calibration[3] = 512.25f;
     source->lastPackName = "Ocean Keys";
     source->board().getChild (0).setProperty ("x", 333, nullptr);
@@ -113,7 +114,7 @@ TEST (SavedState, saveRestoreSaveGivesIdenticalBytes)
     EXPECT_EQ (xmlTextOf (first), xmlTextOf (second));
     EXPECT_TRUE (first == second);
     EXPECT_EQ (target->getCurrentProgram(), 4);
-    EXPECT_FLOAT_EQ (target->apvts.getRawParameterValue ("snap")->load(), 77.0f);
+    EXPECT_FLOAT_EQ (target->apvts.getRawParameterValue (ids::snap)->load(), 77.0f);
     EXPECT_EQ (target->lastPackName, "Ocean Keys");
     EXPECT_FLOAT_EQ (target->calibration[3].load(), 512.25f);
     EXPECT_TRUE (target->skipMicApply.load());
@@ -126,13 +127,13 @@ TEST (SavedState, programNumberIsClampedAndNeverApplied)
     for (auto c : { Case { "9", 6 }, Case { "-2", 0 }, Case { "3", 3 }, Case { "abc", 0 } })
     {
         auto p = makeStandaloneProcessor();
-        setParameter (*p, "glide", 222.0f);
+        setParameter (*p, ids::glide, 222.0f);
         auto xml = juce::parseXML (xmlTextOf (saveState (*p)));
         xml->setAttribute ("program", c.stored);
         auto block = blockFromXml (xml->toString());
         p->setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_EQ (p->getCurrentProgram(), c.expected) << c.stored;
-        EXPECT_NEAR (p->apvts.getRawParameterValue ("glide")->load(), 222.0f, 1e-3f);
+        EXPECT_NEAR (p->apvts.getRawParameterValue (ids::glide)->load(), 222.0f, 1e-3f);
     }
 }
 
@@ -191,7 +192,7 @@ TEST (SavedState, restoredPropertiesKeepTheirPlaceAndCalibMovesLast)
 TEST (SavedState, badBlocksChangeNothing)
 {
     auto p = makeStandaloneProcessor();
-    setParameter (*p, "glide", 55.0f);
+    setParameter (*p, ids::glide, 55.0f);
     auto good = saveState (*p);
     auto before = fingerprint (*p);
 
@@ -238,7 +239,7 @@ TEST (SavedState, badBlocksChangeNothing)
 TEST (SavedState, lengthFieldBeyondTheBytesReadsOnlyWhatIsThere)
 {
     auto p = makeStandaloneProcessor();
-    setParameter (*p, "glide", 99.0f);
+    setParameter (*p, ids::glide, 99.0f);
     auto block = saveState (*p);
     auto* bytes = static_cast<juce::uint8*> (block.getData());
     auto length = (juce::uint32) block.getSize() * 4;
@@ -247,7 +248,7 @@ TEST (SavedState, lengthFieldBeyondTheBytesReadsOnlyWhatIsThere)
 
     auto q = makeStandaloneProcessor();
     q->setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_NEAR (q->apvts.getRawParameterValue ("glide")->load(), 99.0f, 1e-3f);
+    EXPECT_NEAR (q->apvts.getRawParameterValue (ids::glide)->load(), 99.0f, 1e-3f);
 }
 
 // A bounded, seeded mutation loop over a real saved block: whatever arrives, the
@@ -291,7 +292,7 @@ TEST (SavedState, survivesThousandsOfMutatedBlocks)
 TEST (SavedState, absurdlyDeepNestingIsRefusedWithoutACrash)
 {
     auto p = makeStandaloneProcessor();
-    setParameter (*p, "glide", 77.0f);
+    setParameter (*p, ids::glide, 77.0f);
     auto before = fingerprint (*p);
 
     auto block = blockOfText ("<MURMEL program=\"3\">" + juce::String::repeatedString ("<x a='>\"'>", 200000));
@@ -319,7 +320,7 @@ TEST (SavedState, absurdlyDeepNestingIsRefusedWithoutACrash)
     for (int i = 0; i < 20; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_TRUE (p->sampler.sharedMap->zones.empty());
-    EXPECT_NEAR (p->apvts.getRawParameterValue ("glide")->load(), 77.0f, 1e-3f);
+    EXPECT_NEAR (p->apvts.getRawParameterValue (ids::glide)->load(), 77.0f, 1e-3f);
 }
 
 TEST (GuardedParse, xmlDepthIsCountedAsTheParserMeetsIt)

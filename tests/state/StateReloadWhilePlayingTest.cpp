@@ -3,6 +3,7 @@
 // change under the running blocks, and each reload's zones are loaded in the
 // background and handed over to the sampler mid-note.
 #include "common/ProcessorFixture.h"
+#include "processor/ParameterIds.h"
 #include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
     ASSERT_TRUE (writeAudioFile (folder / "b.wav", toneChannels (2, 12000, 44100.0), 44100.0));
 
     auto source = makeStandaloneProcessor();
-    setParameter (*source, "source", 2.0f); // synth and sampler both sound
+    setParameter (*source, ids::source, 2.0f); // synth and sampler both sound
     source->setZones ({ zoneFor (folder / "a.wav", PlayMode::loop) });
     settle (*source);
     source->rack.setOrder ("9,3");
@@ -67,7 +68,7 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
     source->setZones ({ zoneFor (folder / "b.wav", PlayMode::oneShot), zoneFor (folder / "a.wav", PlayMode::loop) });
     settle (*source);
     source->rack.setOrder ("2,5");
-    setParameter (*source, "smpCut", 900.0f);
+    setParameter (*source, ids::smpCut, 900.0f);
     const auto second = saveOf (*source);
 
     auto target = makeStandaloneProcessor();

@@ -2,6 +2,7 @@
 // preset, and the block snapshot hands it the tuning and bend range.
 
 #include "common/AllocationGuard.h"
+#include "processor/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 #include "SoundAnalysis.h"
 
@@ -18,7 +19,7 @@ protected:
     {
         processor = makeStandaloneProcessor();
         processor->prepareToPlay (48000.0, 512);
-        setParameter (*processor, "voice", 0.0f);
+        setParameter (*processor, ids::voice, 0.0f);
     }
 
     /** Runs blocks of silent input, the given MIDI in the first; returns output channel 0. */
@@ -50,7 +51,7 @@ protected:
 
 TEST_F (SynthInProcessor, IncomingNoteOnPlaysCandyLead)
 {
-    setParameter (*processor, "synth", 1.0f);
+    setParameter (*processor, ids::synth, 1.0f);
     const auto silent = play ({}, 10);
     EXPECT_EQ (rms (silent, 0, silent.size()), 0.0);
 
@@ -62,16 +63,16 @@ TEST_F (SynthInProcessor, IncomingNoteOnPlaysCandyLead)
 
 TEST_F (SynthInProcessor, OffPlaysOnlyTheDrums)
 {
-    setParameter (*processor, "synth", 0.0f);
+    setParameter (*processor, ids::synth, 0.0f);
     EXPECT_EQ (rms (play ({ { 0x90, 60, 100 } }, 10), 0, 5120), 0.0);
     EXPECT_GT (rms (play ({ { 0x99, 36, 127 } }, 10), 0, 5120), 0.01);
 }
 
 TEST_F (SynthInProcessor, SnapshotCopiesTheEngineTuningAndBendRange)
 {
-    setParameter (*processor, "a4", 440.0f);
-    setParameter (*processor, "range", 5.0f);
-    setParameter (*processor, "synth", 40.0f);
+    setParameter (*processor, ids::a4, 440.0f);
+    setParameter (*processor, ids::range, 5.0f);
+    setParameter (*processor, ids::synth, 40.0f);
     ASSERT_STREQ (presets()[40].name, "Sub Bass");
     const auto x = play ({ { 0x90, 57, 100 } }, 60);
     EXPECT_EQ (processor->candySynth.a4, 440.0f);
@@ -82,7 +83,7 @@ TEST_F (SynthInProcessor, SnapshotCopiesTheEngineTuningAndBendRange)
 
 TEST_F (SynthInProcessor, LongBlocksRenderInChunksWithoutAllocating)
 {
-    setParameter (*processor, "synth", 33.0f); // the heaviest preset
+    setParameter (*processor, ids::synth, 33.0f); // the heaviest preset
     juce::AudioBuffer<float> buffer (2, 2048);
     for (int warmUp = 0; warmUp < 2; ++warmUp)
     {

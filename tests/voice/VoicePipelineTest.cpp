@@ -1,4 +1,5 @@
 #include "VoiceHarness.h"
+#include "processor/ParameterIds.h"
 
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
@@ -76,8 +77,8 @@ protected:
 
 TEST_F (VoicePipeline, beatboxHitsLeaveAsDrumNotesOnChannelTen)
 {
-    setParameter (*processor, "mode", 1.0f);
-    setParameter (*processor, "ccEnv", 0.0f); // only the drum notes are under test
+    setParameter (*processor, ids::mode, 1.0f);
+    setParameter (*processor, ids::ccEnv, 0.0f); // only the drum notes are under test
     const auto events = play (drumPattern());
 
     std::vector<int> notes;
@@ -104,8 +105,8 @@ TEST_F (VoicePipeline, aSungToneIsPublished)
 
 TEST_F (VoicePipeline, bypassEndsASoundingHit)
 {
-    setParameter (*processor, "mode", 1.0f);
-    setParameter (*processor, "ccEnv", 0.0f); // only the drum notes are under test
+    setParameter (*processor, ids::mode, 1.0f);
+    setParameter (*processor, ids::ccEnv, 0.0f); // only the drum notes are under test
     auto signal = silence (rate, 0.1);
     append (signal, burst (0.04, 0.03, [] (double t) { return 0.5 * std::sin (2.0 * M_PI * 100.0 * t); }));
     const auto events = play (signal);
@@ -137,8 +138,8 @@ class VoicePipelineAllocation : public VoicePipeline, public ::testing::WithPara
 
 TEST_P (VoicePipelineAllocation, processingVoiceAndHitsAllocatesNothing)
 {
-    setParameter (*processor, "mode", GetParam().mode);
-    setParameter (*processor, "response", GetParam().response);
+    setParameter (*processor, ids::mode, GetParam().mode);
+    setParameter (*processor, ids::response, GetParam().response);
 
     auto signal = sine (rate, 0.5, 220.0, 0.1);
     append (signal, drumPattern());

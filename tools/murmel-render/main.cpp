@@ -4,6 +4,7 @@
 //   murmel-render IN.wav [--rate HZ] [--block N] [--wav OUT.wav] [--mid OUT.mid] [id=value ...]
 
 #include "processor/MurmelProcessor.h"
+#include "processor/SetPlainValue.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -120,10 +121,8 @@ juce::String applySettings (murmel::Processor& processor, const Options& options
 {
     for (auto& [id, value] : options.settings)
     {
-        auto* parameter = processor.apvts.getParameter (id);
-        if (parameter == nullptr)
+        if (! murmel::setPlainValue (processor.apvts, id, (float) value))
             return "unknown parameter: " + id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
     }
     return {};
 }
