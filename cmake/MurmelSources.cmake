@@ -34,6 +34,11 @@ set_source_files_properties(${MURMEL_SOURCES} PROPERTIES
 if(MURMEL_SANITIZE STREQUAL "address")
     set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp"
         TARGET_DIRECTORY MurmelMIDI PROPERTIES COMPILE_OPTIONS "-fno-sanitize=shift-base")
+    # Its GIF decoder indexes two places before its code table (inside its own
+    # object) while it decodes the built-in mouse cursors, which would end the
+    # application at its first hand cursor.
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
+        TARGET_DIRECTORY MurmelMIDI PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
 endif()
 
 target_compile_definitions(MurmelMIDI PUBLIC

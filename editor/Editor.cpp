@@ -188,6 +188,14 @@ void Editor::refreshLayers()
 
     pcb = generateBoard (w, h);
 
+    juce::Image header (juce::Image::ARGB, pcb.image.getWidth(), pcb.image.getHeight(), true);
+    {
+        juce::Graphics layer (header);
+        paintHeader (layer);
+    }
+    headerCover = OpaqueCover (header);
+    headerArea = paintedArea (header);
+
     // Everything under the children but the sparks and the program name, drawn in
     // the order of a full frame, so that showing it is the frame without them.
     still = juce::Image (juce::Image::RGB, pcb.image.getWidth(), pcb.image.getHeight(), false);
@@ -195,13 +203,6 @@ void Editor::refreshLayers()
         juce::Graphics layer (still);
         paintStill (layer, false);
     }
-
-    juce::Image header (juce::Image::ARGB, still.getWidth(), still.getHeight(), true);
-    {
-        juce::Graphics layer (header);
-        paintHeader (layer);
-    }
-    headerCover = OpaqueCover (header);
 
     // The beams over the children do not overlap one another inside the window, so
     // laying them in an image first and drawing that gives the same pixels.
@@ -222,7 +223,11 @@ void Editor::paintStill (juce::Graphics& g, bool sparks)
     drawImageInClip (g, pcb.image, {});
     glow.paint (g, pcb, phase, sparks);
     paintLightBeams (g, getLocalBounds().toFloat(), 1.0f, true);
-    paintHeader (g);
+
+    // Most patches lie where the header draws nothing; its card and title are the
+    // dearest part of a patch.
+    if (headerArea.intersectsRectangle (g.getClipBounds()))
+        paintHeader (g);
 }
 
 int Editor::backdropVersion() const

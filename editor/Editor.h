@@ -81,6 +81,7 @@ private:
     // where the header hides the board, and the faint beams over the children.
     juce::Image still;
     OpaqueCover headerCover;
+    juce::RectangleList<int> headerArea;
     juce::Image beamsOver;
     juce::RectangleList<int> beamsOverArea;
     GlowTraces glow;

@@ -67,6 +67,9 @@ BoardTab::Item::Item (juce::ValueTree t, std::unique_ptr<juce::Component> c)
     : tree (std::move (t)), control (std::move (c))
 {
     addAndMakeVisible (*control);
+    // The editor repaints everything on every animation tick; an item is drawn again
+    // only when its control, its mode frame or its label changes.
+    setBufferedToImage (true);
 }
 
 BoardTab::Item::~Item() = default;
@@ -234,6 +237,7 @@ void BoardTab::rebuild()
 {
     items.clear();
     itemsBoard = processor.board();
+    itemsBoardSize = itemsBoard.getNumChildren();
 
     for (const auto& child : itemsBoard)
         if (auto item = makeItem (child))
@@ -299,8 +303,9 @@ void BoardTab::updateClicks()
     for (auto* item : items)
         item->control->setInterceptsMouseClicks (! toItems, ! toItems);
 
-    // The card's colour, the grid and the help text follow the mode.
+    // The card's colour, the grid, the help text and the items' frames follow the mode.
     invalidateStatic();
+    repaintItems();
 }
 
 void BoardTab::learn (const juce::String& param)
@@ -335,9 +340,20 @@ void BoardTab::visibilityChanged()
     }
 }
 
+bool BoardTab::itemsAreStale() const
+{
+    const auto board = processor.board();
+    if (board != itemsBoard || board.getNumChildren() != itemsBoardSize)
+        return true;
+    for (auto* item : items)
+        if (! murmel::isOnBoard (item->tree, board))
+            return true;
+    return false;
+}
+
 void BoardTab::timerCallback()
 {
-    if (processor.board() != itemsBoard)
+    if (itemsAreStale())
         rebuild();
 
     const int c = processor.lastCc.load();

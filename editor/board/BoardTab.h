@@ -106,8 +106,11 @@ private:
     int pageWidth() const;
 
     // The board the items were built from: once the processor's board is another
-    // tree (a state restore, an opened pack), the items are rebuilt.
+    // tree (a state restore, an opened pack) or its children changed behind the
+    // page's back, the items are rebuilt.
     juce::ValueTree itemsBoard;
+    int itemsBoardSize = 0;
+    bool itemsAreStale() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoardTab)
 };

@@ -68,6 +68,10 @@ FxTab::Module::Module (FxTab& page, int moduleId) : id (moduleId)
         loadButton.onClick = [&page] { page.loadImpulseResponse(); };
         addAndMakeVisible (loadButton);
     }
+
+    // The editor repaints everything on every animation tick; a card is drawn again
+    // only when one of its controls changes.
+    setBufferedToImage (true);
 }
 
 FxTab::Module::~Module() = default;

@@ -51,6 +51,9 @@ StationTab::~StationTab()
     stopTimer();
     for (int pad = 0; pad < numChordPads; ++pad)
         endChord (pad);
+    // A plate held while the window closes must not leave the effect running.
+    plate3.release();
+    plate9.release();
     chooser.reset();
 }
 

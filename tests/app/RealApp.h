@@ -124,7 +124,10 @@ struct Servers
 
     void startJack()
     {
-        jackName = "murmel-test-" + juce::String ((int) ::getpid());
+        // One name for every run (the suite lock keeps runs apart): JACK frees a dead
+        // server's entry in its registry only for a server of the same name, and a
+        // registry full of dead servers' names refuses every new one.
+        jackName = "murmel-tests";
         Subprocess::Options options;
         options.arguments = { "jackd", "-n", jackName, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" };
         options.environment = { { "JACK_NO_AUDIO_RESERVATION", juce::String ("1") } };

@@ -8,6 +8,7 @@
 #include "processor/state/BoardEdits.h"
 
 #include "common/ProcessorFixture.h"
+#include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -528,4 +529,33 @@ TEST (BoardTabInEditor, EveryClickOnBoardRebuildsThePage)
         EXPECT_TRUE (board->isVisible());
         EXPECT_EQ (board->items.size(), remaining);
     }
+}
+
+TEST_F (BoardPage, APackOpenedWhileShownShowsItsBoardAtTheNextTimerTick)
+{
+    test::TempFolder folder;
+    auto maker = test::makeStandaloneProcessor();
+    maker->board().removeAllChildren (nullptr);
+    maker->board().appendChild (makeBoardItem ("fader", "rvbMix", candies[2]), nullptr);
+    ASSERT_TRUE (maker->exportPack (folder.dir, "One Fader").wasOk());
+
+    ASSERT_TRUE (processor->openPack (folder.dir.getChildFile ("One Fader.murmel")).wasOk());
+    page.timerCallback();
+    ASSERT_EQ (page.items.size(), 1);
+    EXPECT_EQ (item (0).tree["param"].toString(), "rvbMix");
+    EXPECT_EQ (item (0).tree, processor->board().getChild (0)) << "the items edit the board that is in the state";
+    EXPECT_EQ (item (0).getBounds(), juce::Rectangle<int> (40, 430, 60, 200));
+}
+
+TEST_F (BoardPage, ChildrenChangedBehindThePagesBackAreShownAtTheNextTimerTick)
+{
+    auto board = processor->board();
+    board.removeChild (3, nullptr);
+    page.timerCallback();
+    EXPECT_EQ (page.items.size(), 11);
+
+    board.appendChild (makeBoardItem ("knob", "rvbSize", candies[0]), nullptr);
+    page.timerCallback();
+    ASSERT_EQ (page.items.size(), 12);
+    EXPECT_EQ (item (11).tree["param"].toString(), "rvbSize");
 }

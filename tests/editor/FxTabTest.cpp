@@ -5,6 +5,7 @@
 
 #include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"
+#include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,26 @@ TEST_F (FxPage, PaintsEachCardInItsColourWithTheHelpLine)
             muted += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
     EXPECT_GT (muted, 100);
     EXPECT_EQ (juce::String (FxTab::helpText()), "The chain runs left to right, top to bottom. Arrows move a module.");
+}
+
+TEST_F (FxPage, AnOpenedPackWithAnotherOrderShowsItsOrder)
+{
+    test::TempFolder folder;
+    auto maker = test::makeStandaloneProcessor();
+    maker->rack.setOrder ("9,0,1,2,3,4,5,6,7,8");
+    ASSERT_TRUE (maker->exportPack (folder.dir, "Tape First").wasOk());
+
+    page.setVisible (false);
+    ASSERT_TRUE (processor->openPack (folder.dir.getChildFile ("Tape First.murmel")).wasOk());
+    page.setVisible (true);
+    EXPECT_EQ (titlesBySlot()[0], "Tape");
+    EXPECT_EQ (titlesBySlot()[1], "Gain");
+
+    // And while the page is shown, at its next tick.
+    maker->rack.setOrder ("0,1,2,3,4,5,6,7,9,8");
+    ASSERT_TRUE (maker->exportPack (folder.dir, "Tape Before Convolution").wasOk());
+    ASSERT_TRUE (processor->openPack (folder.dir.getChildFile ("Tape Before Convolution.murmel")).wasOk());
+    page.tick();
+    EXPECT_EQ (titlesBySlot()[8], "Tape");
+    EXPECT_EQ (titlesBySlot()[9], "Convolution");
 }

@@ -3,6 +3,8 @@
 #include "StationRig.h"
 
 #include "SaveScript.h"
+
+#include "common/AllocationGuard.h"
 #include "sound/station/SoundMaker.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -280,4 +282,43 @@ TEST_F (StationPage, platesShowTheirReadOutAndDriveTheEffectOnlyWhileHeld)
     p.setVisible (false);
     EXPECT_FALSE (p.plate3.pressed) << "a hidden page lets go of its plates";
     EXPECT_EQ (station.plateActive.load(), 0.0f);
+}
+
+TEST_F (StationPage, theAudioThreadAllocatesNothingWhileThePageDrivesEverything)
+{
+    auto& p = page();
+    click (p.makeButton);
+    EXPECT_TRUE (p.plate3.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    rig.host->mouse (rig.centreOf (*p.padButtons[1]), true);
+    click (p.deckViews[0]->recButton);
+    click (p.deckViews[1]->recButton);
+    rig.blocks (80);
+    click (p.deckViews[1]->stopButton);
+    rig.blocks (1);
+    click (p.deckViews[1]->playButton);
+
+    juce::AudioBuffer<float> audio (2, 256);
+    auto midi = reservedMidiBuffer();
+    {
+        AllocationGuard guard;
+        for (int i = 0; i < 50; ++i)
+        {
+            audio.clear();
+            midi.clear();
+            rig.processor->processBlock (audio, midi);
+        }
+        EXPECT_EQ (guard.allocations(), 0u);
+    }
+    EXPECT_EQ (rig.processor->station.soundState.load(), (int32_t) SoundState::playing);
+    EXPECT_EQ (rig.processor->station.decks[1].state.load(), (int32_t) DeckState::playing);
+    EXPECT_GT (audio.getMagnitude (0, 0, 256), 0.0f);
+    rig.host->mouse (rig.centreOf (*p.padButtons[1]), false);
+}
+
+TEST_F (StationPage, closingThePageWhileAPlateIsHeldSwitchesTheEffectOff)
+{
+    EXPECT_TRUE (page().plate9.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 1.0f);
+    rig.destroyPage();
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 0.0f);
 }

@@ -1,0 +1,278 @@
+// The FX and BOARD pages in the running application, used as a person would: clicks,
+// drags and menus by xdotool, a screenshot, SIGTERM, and the saved state read back.
+#include "RealApp.h"
+
+#include "editor/look/Palettes.h"
+
+#include <array>
+
+namespace
+{
+using namespace murmel::test;
+
+class PagesApp : public RealApp
+{
+protected:
+    bool start (const juce::String& logName)
+    {
+        app = launch (logName);
+        window = waitForWindow (*app);
+        if (window.isEmpty())
+            return false;
+        where = settledGeometry (window);
+        // The framework's title bar is above the editor, which fills the rest.
+        editorOrigin = { (where.width - 1000) / 2, where.height - 720 };
+        return true;
+    }
+
+    juce::StringArray at (juce::Point<int> editorPoint) const
+    {
+        const auto p = editorOrigin + editorPoint;
+        return { "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) };
+    }
+
+    /** Hovers first: a press that comes at once after the pointer arrives can be lost. */
+    void clickAt (juce::Point<int> editorPoint, int button = 1) const
+    {
+        tool ({ "xdotool", "windowfocus", window });
+        tool (at (editorPoint));
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "click", juce::String (button) });
+        juce::Thread::sleep (300);
+    }
+
+    juce::Image screenshot (const juce::String& name) const
+    {
+        auto shot = artefactFolder().getChildFile (name);
+        shot.deleteFile();
+        tool ({ "import", "-window", window, shot.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (shot);
+    }
+
+    /** Of the four candy colours, the one most often seen in the area (editor coordinates). */
+    int dominantCandy (const juce::Image& image, juce::Rectangle<int> area) const
+    {
+        std::array<int, 4> counts {};
+        area += editorOrigin;
+        for (int y = area.getY(); y < area.getBottom(); y += 2)
+            for (int x = area.getX(); x < area.getRight(); x += 2)
+                for (size_t k = 0; k < murmel::candies.size(); ++k)
+                {
+                    auto p = image.getPixelAt (x, y);
+                    auto c = murmel::candies[k];
+                    counts[k] += std::abs (p.getRed() - c.getRed()) <= 24 && std::abs (p.getGreen() - c.getGreen()) <= 24
+                                 && std::abs (p.getBlue() - c.getBlue()) <= 24;
+                }
+        return (int) (std::max_element (counts.begin(), counts.end()) - counts.begin());
+    }
+
+    /** The knobs of the effect card in this slot of the chain. */
+    static juce::Rectangle<int> fxKnobArea (int slot)
+    {
+        return { 14 + (slot % 5) * 196 + 12, 74 + 6 + (slot / 5) * 306 + 48, 162, 240 };
+    }
+
+    juce::String menuWindow (int timeoutMs = 2000) const { return waitForWindowNamed ("^menu$", timeoutMs); }
+
+    /** Right-clicks or control-clicks until a menu opens; without a window manager the
+        window needs the focus first, and an early press may be lost. */
+    juce::String openMenu (juce::Point<int> editorPoint, bool withControl)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            tool ({ "xdotool", "windowfocus", window });
+            tool (at (editorPoint));
+            juce::Thread::sleep (400);
+            if (withControl)
+                tool ({ "xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl" });
+            else
+                tool ({ "xdotool", "click", "3" });
+            if (auto menu = menuWindow(); menu.isNotEmpty())
+                return menu;
+        }
+        return {};
+    }
+
+    /** Hovers entry index of count entries in a menu window. */
+    void hoverEntry (const juce::String& menu, int index, int count) const
+    {
+        auto g = geometry (menu);
+        const auto y = juce::String ((int) ((index + 0.5) * g.height / count));
+        tool ({ "xdotool", "mousemove", "--window", menu, "20", y });
+        juce::Thread::sleep (200);
+        tool ({ "xdotool", "mousemove", "--window", menu, "40", y });
+        juce::Thread::sleep (700);
+    }
+
+    /** The processor's state as the application saved it at exit. */
+    std::unique_ptr<juce::XmlElement> savedState() const
+    {
+        juce::MemoryBlock block;
+        if (! block.fromBase64Encoding (storedSettings()["filterState"]) || block.getSize() < 9)
+            return nullptr;
+        return juce::parseXML (juce::String::fromUTF8 ((const char*) block.getData() + 8, (int) block.getSize() - 9));
+    }
+
+    void quit()
+    {
+        app->signal (SIGTERM);
+        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    }
+
+    std::unique_ptr<Subprocess> app;
+    juce::String window;
+    Geometry where;
+    juce::Point<int> editorOrigin;
+};
+} // namespace
+
+TEST_F (PagesApp, MovingChorusLaterOnTheFxPageIsShownAndSaved)
+{
+    ASSERT_TRUE (start ("app-fx-page.log")) << "no window";
+    clickAt ({ 587, 32 }); // the FX tab
+
+    const int chorusCandy = 4 % 4, phaserCandy = 5 % 4;
+    ASSERT_TRUE (waitFor ([&] { return dominantCandy (screenshot ("app-fx-before.png"), fxKnobArea (4)) == chorusCandy; }))
+        << "the FX page with Chorus at the end of the top row did not show";
+
+    clickAt ({ 14 + 4 * 196 + 156, 74 + 6 + 30 }); // ">" on the Chorus card
+    juce::Image shot;
+    EXPECT_TRUE (waitFor ([&] {
+        shot = screenshot ("app-fx-chorus-later.png");
+        return dominantCandy (shot, fxKnobArea (4)) == phaserCandy && dominantCandy (shot, fxKnobArea (5)) == chorusCandy;
+    })) << "Phaser's yellow and Chorus's pink did not swap slots";
+    expectScreenshotShowsTheWindow (artefactFolder().getChildFile ("app-fx-chorus-later.png"), where);
+
+    quit();
+    auto state = savedState();
+    ASSERT_NE (state, nullptr) << "no saved state";
+    EXPECT_EQ (state->getStringAttribute ("fxOrder"), "0,1,2,3,5,4,6,7,8,9");
+}
+
+TEST_F (PagesApp, ArrangingTheBoardMovesAndRecoloursAnItem)
+{
+    ASSERT_TRUE (start ("app-board-page.log")) << "no window";
+    clickAt ({ 670, 32 });  // the BOARD tab
+    clickAt ({ 74, 100 });  // ARRANGE
+
+    // Drag the first knob (Glide, at page (40, 90)) far to the top-left.
+    tool ({ "xdotool", "windowfocus", window });
+    tool (at ({ 95, 184 }));
+    juce::Thread::sleep (300);
+    tool ({ "xdotool", "mousedown", "1" });
+    for (auto p : { juce::Point<int> { 80, 160 }, { 60, 120 }, { 30, 60 }, { 10, 20 }, { 2, 2 } })
+    {
+        tool (at (p));
+        juce::Thread::sleep (80);
+    }
+    tool ({ "xdotool", "mouseup", "1" });
+    juce::Thread::sleep (300);
+
+    // The knob now sits at page (16, 56): its menu, Colour, Mellow Yellow.
+    const juce::Point<int> knob { 16 + 40, 74 + 56 + 40 };
+    auto menu = openMenu (knob, false);
+    ASSERT_TRUE (menu.isNotEmpty()) << "right-click opened no menu";
+    hoverEntry (menu, 1, 3);
+    juce::String colours;
+    ASSERT_TRUE (waitFor ([&] {
+        for (auto& w : juce::StringArray::fromLines (tool ({ "xdotool", "search", "--onlyvisible", "--name", "^menu$" })))
+            if (w.trim().isNotEmpty() && w.trim() != menu && geometry (w.trim()).height < 200)
+                colours = w.trim();
+        return colours.isNotEmpty();
+    })) << "the Colour submenu did not open";
+    hoverEntry (colours, 1, 4);
+    tool ({ "xdotool", "click", "1" });
+    EXPECT_TRUE (waitFor ([&] { return menuWindow (100).isEmpty(); }));
+
+    // Control and the left button open the same menu.
+    auto again = openMenu (knob, true);
+    EXPECT_TRUE (again.isNotEmpty()) << "control-click opened no menu";
+    tool ({ "xdotool", "key", "Escape" });
+    juce::Thread::sleep (300);
+    tool ({ "xdotool", "key", "Escape" });
+    screenshot ("app-board-arranged.png");
+
+    quit();
+    auto state = savedState();
+    ASSERT_NE (state, nullptr) << "no saved state";
+    auto* board = state->getChildByName ("BOARD");
+    ASSERT_NE (board, nullptr);
+    auto* first = board->getFirstChildElement();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getStringAttribute ("param"), "glide");
+    EXPECT_EQ (first->getIntAttribute ("x"), 16);
+    EXPECT_EQ (first->getIntAttribute ("y"), 6);
+    EXPECT_EQ (first->getStringAttribute ("colour"), "ffffe58a");
+}
+
+namespace
+{
+/** The application without zenity and kdialog on its PATH, so that LOAD IR opens the
+    framework's own file dialog. */
+class PagesAppOwnDialog : public PagesApp
+{
+protected:
+    bool startWithOwnDialog (const juce::String& logName)
+    {
+        emptyPath = home.getChildFile ("no-programs");
+        emptyPath.createDirectory();
+        Subprocess::Options options;
+        options.arguments = { servers.application.getFullPathName() };
+        options.environment = appEnvironment();
+        options.environment["PATH"] = emptyPath.getFullPathName();
+        options.output = servers.logs.getChildFile (logName);
+        app = std::make_unique<Subprocess> (options);
+        window = waitForWindow (*app);
+        if (window.isEmpty())
+            return false;
+        where = settledGeometry (window);
+        editorOrigin = { (where.width - 1000) / 2, where.height - 720 };
+        return true;
+    }
+
+    /** Types a whole path into the dialog's file box and presses Return twice: the
+        first goes to the file's folder, the second opens the file. */
+    void typeIntoDialog (const juce::String& dialog, const juce::File& file) const
+    {
+        auto g = geometry (dialog);
+        tool ({ "xdotool", "windowfocus", dialog });
+        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (g.width / 2), juce::String (g.height - 63) });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "click", "--repeat", "3", "1" }); // selects what the box held
+        tool ({ "xdotool", "type", "--delay", "10", file.getFullPathName() });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "key", "Return" });
+        juce::Thread::sleep (700);
+        tool ({ "xdotool", "key", "Return" });
+    }
+
+    juce::File emptyPath;
+};
+} // namespace
+
+TEST_F (PagesAppOwnDialog, LoadIrOpensTheFrameworksDialogAndTakesAWav)
+{
+    auto response = home.getChildFile ("HALL.WAV");
+    int code = -1;
+    Subprocess::run ({ "sox", "-n", "-r", "48000", "-c", "2", "-b", "24", "-t", "wav", response.getFullPathName(),
+                       "synth", "0.25", "whitenoise", "fade", "q", "0", "0.25", "0.25" }, {}, &code);
+    ASSERT_EQ (code, 0) << "sox could not make the impulse response";
+
+    ASSERT_TRUE (startWithOwnDialog ("app-load-ir.log")) << "no window";
+    clickAt ({ 587, 32 }); // the FX tab
+    juce::String dialog;
+    for (int attempt = 0; attempt < 5 && dialog.isEmpty(); ++attempt)
+    {
+        clickAt ({ 14 + 3 * 196 + 93, 74 + 6 + 306 + 271 }); // LOAD IR on the Convolution card
+        dialog = waitForWindowNamed ("^Impulse response$", 3000);
+    }
+    ASSERT_TRUE (dialog.isNotEmpty()) << "LOAD IR opened no dialog titled \"Impulse response\"";
+    screenshot ("app-load-ir-dialog.png");
+
+    typeIntoDialog (dialog, response);
+    EXPECT_TRUE (waitFor ([&] { return waitForWindowNamed ("^Impulse response$", 100).isEmpty(); }))
+        << "the dialog did not take HALL.WAV";
+    EXPECT_TRUE (app->isRunning());
+
+    quit();
+}
