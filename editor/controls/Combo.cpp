@@ -24,6 +24,10 @@ Combo::Combo (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     setTitle (label);
     if (parameter != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
+
+    // The editor repaints everything on every animation tick; the control is drawn
+    // again only when it repaints itself (value, hover, focus).
+    setBufferedToImage (true);
 }
 
 Combo::~Combo()

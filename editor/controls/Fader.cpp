@@ -20,6 +20,10 @@ Fader::Fader (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     if (boundParameter() != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
     slider.onValueChange = [this] { repaint(); };
+
+    // The editor repaints everything on every animation tick; the control is drawn
+    // again only when it repaints itself (value, hover, focus).
+    setBufferedToImage (true);
 }
 
 Fader::~Fader()

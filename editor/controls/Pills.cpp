@@ -49,6 +49,10 @@ Pills::Pills (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     {
         showChoice (-1);
     }
+
+    // The editor repaints everything on every animation tick; the row is drawn again
+    // only when a pill repaints itself (choice, hover, focus).
+    setBufferedToImage (true);
 }
 
 Pills::~Pills()

@@ -22,6 +22,10 @@ PlainKnob::PlainKnob (const juce::String& label, double minimum, double maximum,
     slider.setWantsKeyboardFocus (true);
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);
+
+    // The editor repaints everything on every animation tick; the control is drawn
+    // again only when it repaints itself (value, hover, focus).
+    setBufferedToImage (true);
 }
 
 PlainKnob::~PlainKnob() = default;

@@ -28,6 +28,10 @@ SoundCombo::SoundCombo (juce::AudioProcessorValueTreeState& tree)
     setTooltip ("Built-in sounds: " + juce::String (numPatches - 1) + " starter sounds");
     if (boundParameter() != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, ids::synth, *this);
+
+    // The editor repaints everything on every animation tick; the control is drawn
+    // again only when it repaints itself (value, hover, focus).
+    setBufferedToImage (true);
 }
 
 SoundCombo::~SoundCombo()

@@ -13,6 +13,10 @@ Toggle::Toggle (juce::AudioProcessorValueTreeState& tree, const juce::String& pa
     setTitle (caption);
     if (boundParameter() != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
+
+    // The editor repaints everything on every animation tick; the control is drawn
+    // again only when it repaints itself (value, hover, focus).
+    setBufferedToImage (true);
 }
 
 Toggle::~Toggle()
