@@ -122,7 +122,10 @@ TEST_F (TakePage, recordsASungTakeAndSavesItForTheChip)
     click (page->saveButton);
     EXPECT_EQ (page->take.size(), events) << "the take stays for another save";
 
-    saved.deleteFile();
+    // On a slow machine the second save can fall into the next second and get a name
+    // of its own; the chip then offers that one.
+    saved = juce::File (page->dragChip.file);
+    ASSERT_TRUE (saved.deleteFile());
     EXPECT_EQ (chipPicture().getPixelAt (49, 34), col::card2) << "the grey pill once the file is gone";
 }
 
