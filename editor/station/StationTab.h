@@ -6,7 +6,7 @@
 #include "editor/station/DeckView.h"
 #include "editor/station/TouchPlate.h"
 #include "sound/station/ChordPads.h"
-#include "sound/station/SoundSpec.h"
+#include "sound/station/SoundRecipe.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

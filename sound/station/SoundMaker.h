@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/station/SoundSpec.h"
+#include "sound/station/SoundRecipe.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

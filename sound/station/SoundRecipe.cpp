@@ -1,4 +1,4 @@
-#include "sound/station/SoundSpec.h"
+#include "sound/station/SoundRecipe.h"
 
 namespace murmel
 {
