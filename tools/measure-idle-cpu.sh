@@ -3,14 +3,29 @@
 # server with the dummy driver, an empty home folder), touches nothing, and reports
 # the share of one core that the application's process used over a stretch at rest.
 #
-#   tools/measure-idle-cpu.sh [BUILD_DIR] [SECONDS]     (defaults: build/release, 20)
+#   tools/measure-idle-cpu.sh [--tab NAME] [BUILD_DIR] [SECONDS]   (defaults: VOICE, build/release, 20)
+#
+# MURMEL_IDLE_SHOT=FILE.png keeps a screenshot taken at the end of the measurement.
+# --tab picks the page shown while measuring (VOICE, SAMPLER, FX, BOARD or STATION): the
+# tab is clicked, the pointer moved off the window, and the measurement starts after that.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tab=VOICE
+if [[ "${1:-}" == "--tab" ]]; then
+    tab="${2:-}"
+    shift 2
+fi
+# The tab strip's buttons, as the editor lays them out: 79 wide, 4 apart, from x 382, at y 14..50.
+case "$tab" in
+    VOICE) tab_x=421 ;; SAMPLER) tab_x=504 ;; FX) tab_x=587 ;; BOARD) tab_x=670 ;; STATION) tab_x=753 ;;
+    *) echo "unknown tab $tab (VOICE, SAMPLER, FX, BOARD or STATION)" >&2; exit 1 ;;
+esac
 build="${1:-$root/build/release}"
 seconds="${2:-20}"
 settle=5
 
-app="$(find "$build/MurmelMIDI_artefacts" -type f -name 'Murmel MIDI' -perm -u+x | head -n 1)"
+# A build configured from another project keeps the application one folder deeper.
+app="$(find "$build" -path '*MurmelMIDI_artefacts*' -type f -name 'Murmel MIDI' -perm -u+x | head -n 1)"
 [[ -n "$app" ]] || { echo "the application is not built in $build" >&2; exit 1; }
 for tool in Xvfb jackd jack_wait xdotool; do
     command -v "$tool" > /dev/null || { echo "missing $tool (packages xvfb jackd2 xdotool)" >&2; exit 1; }
@@ -65,6 +80,19 @@ geometry="$(DISPLAY="$display" xdotool getwindowgeometry "$window" | sed -n 's/ 
 [[ -n "${MURMEL_KEEP_LOGS:-}" ]] && echo "application process $app_pid" >&2
 sleep "$settle"
 
+# The editor sits at the bottom centre of the window, 1000 x 720.
+width="${geometry%x*}"; height="${geometry#*x}"
+editor_x=$(( (width - 1000) / 2 )); editor_y=$(( height - 720 ))
+if [[ "$tab" != VOICE ]]; then
+    DISPLAY="$display" xdotool windowfocus "$window" mousemove --window "$window" $(( editor_x + tab_x )) $(( editor_y + 32 ))
+    sleep 0.3
+    DISPLAY="$display" xdotool click 1
+    sleep 0.5
+fi
+# Off the window, so no hover is left on any control.
+DISPLAY="$display" xdotool mousemove 1270 790
+sleep 2
+
 ticks()
 {
     # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks (the
@@ -74,7 +102,9 @@ ticks()
 before="$(ticks)"
 sleep "$seconds"
 after="$(ticks)"
+# MURMEL_IDLE_SHOT=FILE.png keeps a screenshot of what was measured.
+[[ -z "${MURMEL_IDLE_SHOT:-}" ]] || DISPLAY="$display" import -window root "$MURMEL_IDLE_SHOT"
 kill -0 "$app_pid" 2> /dev/null || { echo "the application quit while measured" >&2; exit 1; }
 
-awk -v t="$(( after - before ))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v g="$geometry" \
-    'BEGIN { printf "CPU share at rest: %.1f %% of one core over %d s (window %s)\n", 100 * t / hz / s, s, g }'
+awk -v t="$(( after - before ))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v g="$geometry" -v tab="$tab" \
+    'BEGIN { printf "CPU share at rest: %.1f %% of one core over %d s (window %s, tab %s)\n", 100 * t / hz / s, s, g, tab }'
