@@ -1,5 +1,5 @@
 #include "RealtimeCounter.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/MurmelProcessor.h"
 
 #include <cmath>

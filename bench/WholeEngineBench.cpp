@@ -1,7 +1,7 @@
 #include "RealtimeCounter.h"
 #include "common/TestVoice.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/SetPlainValue.h"
 #include "processor/UiMidi.h"
 #include "sound/fx/FxModule.h"

@@ -14,7 +14,7 @@ juce_add_plugin(MurmelMIDI
 
 # Every source folder contributes all of its .cpp files, so adding a file needs
 # no edit here.
-set(MURMEL_SOURCE_DIRS app midi processor cadenzo quento sound editor assets)
+set(MURMEL_SOURCE_DIRS app midi params theory processor cadenzo quento sound editor assets)
 set(MURMEL_SOURCES "")
 foreach(dir IN LISTS MURMEL_SOURCE_DIRS)
     file(GLOB_RECURSE dirSources CONFIGURE_DEPENDS
@@ -91,6 +91,9 @@ endfunction()
 if(MURMEL_BUILD_TESTS)
     enable_testing()
     add_subdirectory(tests)
+    # The folders include only the layers below them (see the script).
+    add_test(NAME layers COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layers.sh" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_tests_properties(layers PROPERTIES LABELS unit)
 endif()
 add_subdirectory(tools)
 if(MURMEL_BUILD_BENCH)

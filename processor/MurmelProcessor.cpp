@@ -1,7 +1,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "editor/Editor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/port/PortThread.h"
 #include "processor/RawParameters.h"

@@ -1,11 +1,11 @@
 #include "processor/ParameterLayout.h"
 
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include "processor/state/MicProfile.h"
-#include "processor/voice/NoteNames.h"
+#include "theory/NoteNames.h"
 #include "processor/voice/Resonance.h"
-#include "processor/voice/Scales.h"
+#include "theory/Scales.h"
 #include "sound/fx/FxModule.h"
 #include "sound/synth/PresetBank.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include <array>
 #include <atomic>

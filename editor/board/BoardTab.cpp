@@ -5,7 +5,7 @@
 #include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/state/BoardEdits.h"
 #include "processor/state/BoardGeometry.h"
 #include "processor/state/LearnLabel.h"

@@ -7,7 +7,7 @@ BoundControl::BoundControl (juce::AudioProcessorValueTreeState& tree, const juce
     : id (parameterId), parameter (tree.getParameter (parameterId))
 {
     // No parameter has this ID: look for a misspelling, and use the names in
-    // processor/ParameterIds.h.
+    // params/ParameterIds.h.
     jassert (parameter != nullptr);
 }
 

@@ -1,6 +1,6 @@
 #include "editor/controls/SoundCombo.h"
 
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "sound/synth/PresetBank.h"
 
 namespace murmel

@@ -3,7 +3,7 @@
 #include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "quento/QuentoArt.h"
 #include "sound/fx/FxCardLayout.h"
 #include "sound/fx/FxOrderMove.h"

@@ -1,6 +1,6 @@
 #include "editor/look/NoteName.h"
 
-#include "processor/voice/NoteNames.h"
+#include "theory/NoteNames.h"
 
 namespace murmel
 {

@@ -4,10 +4,10 @@
 
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/UiMidi.h"
-#include "processor/voice/Chords.h"
-#include "processor/voice/Scales.h"
+#include "theory/Chords.h"
+#include "theory/Scales.h"
 
 namespace murmel
 {

@@ -6,7 +6,7 @@
 #include "editor/look/Palettes.h"
 #include "editor/station/SaveWavDialog.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "sound/station/SoundMaker.h"
 
 namespace murmel

@@ -4,8 +4,8 @@
 #include "editor/look/DrawingHelpers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
-#include "processor/voice/Scales.h"
+#include "params/ParameterIds.h"
+#include "theory/Scales.h"
 #include "quento/QuentoArt.h"
 
 namespace murmel

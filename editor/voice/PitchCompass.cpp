@@ -3,10 +3,10 @@
 #include "editor/look/NoteName.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/voice/CompassReading.h"
-#include "processor/voice/NoteNames.h"
-#include "processor/voice/Scales.h"
+#include "theory/NoteNames.h"
+#include "theory/Scales.h"
 #include "quento/QuentoArt.h"
 
 #include <cmath>

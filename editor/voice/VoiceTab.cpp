@@ -5,7 +5,7 @@
 #include "editor/look/Palettes.h"
 #include "editor/look/ReduceMotion.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/voice/HeardLine.h"
 #include "processor/voice/Resonance.h"
 #include "processor/voice/ScopeFeed.h"

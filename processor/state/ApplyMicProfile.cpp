@@ -1,7 +1,7 @@
 #include "processor/state/CalibrationLayout.h"
 #include "processor/state/MicProfile.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/SetPlainValue.h"
 
 namespace murmel

@@ -1,5 +1,5 @@
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 namespace murmel
 {

@@ -1,7 +1,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "processor/FactoryPrograms.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/state/GuardedParse.h"
 
 namespace murmel

@@ -1,7 +1,7 @@
 #include "TakeRecorder.h"
 
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/take/CleanTake.h"
 #include "processor/take/TakeFile.h"
 

@@ -1,6 +1,6 @@
 #include "processor/voice/HeardLine.h"
 
-#include "processor/voice/NoteNames.h"
+#include "theory/NoteNames.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "processor/voice/Engine.h"
-#include "processor/voice/Chords.h"
+#include "theory/Chords.h"
 #include "processor/voice/PitchBend.h"
 #include "processor/voice/Resonance.h"
-#include "processor/voice/Scales.h"
+#include "theory/Scales.h"
 
 #include <algorithm>
 #include <cmath>

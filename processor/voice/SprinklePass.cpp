@@ -1,7 +1,7 @@
 #include "processor/voice/SprinklePass.h"
 
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "sound/files/FileNames.h"
 
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 namespace murmel
 {

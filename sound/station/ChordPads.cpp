@@ -1,8 +1,8 @@
 #include "sound/station/ChordPads.h"
 
-#include "processor/voice/Chords.h"
-#include "processor/voice/NoteNames.h"
-#include "processor/voice/Scales.h"
+#include "theory/Chords.h"
+#include "theory/NoteNames.h"
+#include "theory/Scales.h"
 
 namespace murmel
 {

@@ -4,7 +4,7 @@
 #include "RealApp.h"
 
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 namespace
 {

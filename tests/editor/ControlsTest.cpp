@@ -1,5 +1,5 @@
 #include "editor/look/CandyLook.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/Fader.h"
 #include "editor/controls/Knob.h"

@@ -8,7 +8,7 @@
 #include "editor/voice/VoiceTab.h"
 #include "editor/voice/VowelPad.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"

@@ -5,7 +5,7 @@
 #include "editor/look/Palettes.h"
 #include "editor/voice/VoiceTab.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/port/PortOutput.h"
 
 #include "art/ArtTestSupport.h"

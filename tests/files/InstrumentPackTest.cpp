@@ -1,5 +1,5 @@
 #include "common/ProcessorFixture.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "sound/files/InstrumentPack.h"
 #include "sound/files/WavWriter.h"
 

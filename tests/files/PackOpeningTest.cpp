@@ -2,7 +2,7 @@
 // hostile one must not reach.
 #include "common/ProcessorFixture.h"
 #include "common/TempFolder.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/state/PackReader.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/AllocationGuard.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "processor/voice/Chords.h"
-#include "processor/voice/Scales.h"
+#include "theory/Chords.h"
+#include "theory/Scales.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "processor/voice/NoteDecision.h"
-#include "processor/voice/Scales.h"
+#include "theory/ScaleSnap.h"
+#include "theory/Scales.h"
 #include "processor/voice/VelocityCurve.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/ProcessorFixture.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "common/TestVoice.h"
 
 #include <gtest/gtest.h>

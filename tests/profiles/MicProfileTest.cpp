@@ -1,5 +1,5 @@
 #include "common/ProcessorFixture.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/state/MicProfile.h"
 #include "processor/state/MurmelFolder.h"
 

@@ -1,7 +1,7 @@
 // ADD SAMPLES, EXPORT PACK, OPEN PACK and CLEAR on a real page with real files.
 #include "PageRig.h"
 
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 using namespace murmel;
 using murmel::test::SamplerPage;

@@ -3,7 +3,7 @@
 #include "SprinklePlayer.h"
 #include "editor/look/CandyLook.h"
 #include "editor/voice/VoiceTab.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPRINKLE passes on a real processor, clicked and stepped the way the Voice page
 // does it, while an audio thread in the test plays blocks into the processor.
 #include "SprinklePlayer.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/voice/SprinklePass.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // change under the running blocks, and each reload's zones are loaded in the
 // background and handed over to the sampler mid-note.
 #include "common/ProcessorFixture.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "sound/station/FormatTime.h"
 #include "sound/station/PlateValues.h"
 
-#include "processor/voice/Chords.h"
+#include "theory/Chords.h"
 
 #include <gtest/gtest.h>
 

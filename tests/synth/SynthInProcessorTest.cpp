@@ -2,7 +2,7 @@
 // preset, and the block snapshot hands it the tuning and bend range.
 
 #include "common/AllocationGuard.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "common/ProcessorFixture.h"
 #include "SoundAnalysis.h"
 

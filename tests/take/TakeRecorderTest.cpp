@@ -1,7 +1,7 @@
 #include "MidiCsv.h"
 #include "common/ProcessorFixture.h"
 #include "common/TestVoice.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/take/TakeFile.h"
 #include "processor/take/TakeRecorder.h"
 

@@ -1,7 +1,7 @@
 // Takes started, drained and stopped on the message thread while an audio thread
 // plays blocks without pause: the take ring and the take clock are all the two share.
 #include "common/ProcessorFixture.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/take/TakeRecorder.h"
 
 #include <gtest/gtest.h>

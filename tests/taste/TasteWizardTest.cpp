@@ -5,7 +5,7 @@
 #include "editor/Editor.h"
 #include "editor/look/Palettes.h"
 #include "editor/voice/TasteTest.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 #include "processor/state/MicProfileWriter.h"
 
 #include <gtest/gtest.h>

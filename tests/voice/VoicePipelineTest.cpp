@@ -1,5 +1,5 @@
 #include "VoiceHarness.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"

@@ -5,7 +5,7 @@
 #include "editor/look/CandyLook.h"
 #include "editor/voice/VoiceTab.h"
 #include "processor/MurmelProcessor.h"
-#include "processor/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include "common/ProcessorFixture.h"
 #include "common/TestVoice.h"

@@ -1,4 +1,4 @@
-#include "processor/voice/Scales.h"
+#include "theory/Scales.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "processor/voice/Chords.h"
-#include "processor/voice/NoteDecision.h"
+#include "theory/Chords.h"
+#include "theory/ScaleSnap.h"
 
 #include <algorithm>
 #include <initializer_list>
