@@ -17,10 +17,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 
 # Everything but the real-application tests runs in parallel; those drive the real
 # program through its window and follow, one at a time, once the machine is quiet.
-# The second call also prints the closing summary of the whole suite.
+# The second call also prints the closing summary of the whole suite; those tests
+# carry their own timeout (tests/CMakeLists.txt), which allows for waiting on the machine.
 run_suite() {
     ctest --test-dir "$1" -j "$jobs" -LE realapp --output-on-failure --timeout 600
-    ctest --test-dir "$1" -L realapp --output-on-failure --timeout 900
+    ctest --test-dir "$1" -L realapp --no-tests=error --output-on-failure
 }
 
 echo "== AddressSanitizer + UndefinedBehaviourSanitizer build =="

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <poll.h>
 #include <unistd.h>
@@ -49,11 +50,49 @@ struct Geometry
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+/** How long a test waits for the machine (another run of these tests, or another
+    instance of the application) before it fails. The tests' ctest timeout in
+    tests/CMakeLists.txt leaves room for this wait and the test itself. */
+inline constexpr int machineWaitMs = 10 * 60 * 1000;
+
+/** Whether another instance of the application runs on this machine, so the one a
+    test starts would hand over to it and quit. The framework's own lock, tried and
+    let go at once. */
+inline bool anotherInstanceRuns()
+{
+    juce::InterProcessLock appLock ("juceAppLock_Murmel MIDI");
+    return ! appLock.enter (0);
+}
+
+/** Waits until no other instance of the application runs, or the deadline passes. */
+inline bool waitUntilNoOtherInstance (juce::int64 deadline)
+{
+    while (anotherInstanceRuns())
+    {
+        if (juce::Time::currentTimeMillis() >= deadline)
+            return false;
+        juce::Thread::sleep (250);
+    }
+    return true;
+}
+
+/** The JACK server's name for this build folder, so runs from two build folders
+    never share a server (one run stopping it under the other's application). Stable
+    from run to run: JACK frees a dead server's entry in its registry only for a
+    server of the same name, and a registry full of dead servers' names refuses
+    every new one. */
+inline juce::String jackServerName()
+{
+    const auto hash = (juce::uint64) juce::String (MURMEL_BINARY_DIR).hashCode64();
+    return "murmel-tests-" + juce::String::toHexString ((juce::int64) (hash & 0xffffffffu)).paddedLeft ('0', 8);
+}
+
 /** The shared servers of the suite; one suite at a time on the machine, because the
-    application allows one instance per machine. */
+    application allows one instance per machine. Nothing here skips a test: a test
+    that cannot get the machine waits for it and then fails, so a green run has run
+    every test. */
 struct Servers
 {
-    juce::String skipReason;
     juce::String failReason;
     juce::String display;
     juce::String jackName;
@@ -62,10 +101,10 @@ struct Servers
     std::unique_ptr<Subprocess> xvfb;
     std::unique_ptr<Subprocess> jack;
     juce::File logs;
+    juce::int64 firstDeadline = 0;
 
     void start()
     {
-        skipReason = {};
         failReason = {};
         display = {};
         for (auto* tool : { "Xvfb", "jackd", "jack_wait", "xdotool", "import" })
@@ -76,15 +115,19 @@ struct Servers
         if (! application.existsAsFile())
             return fail ("the application is not built (target MurmelMIDI_Standalone)");
 
+        // The wait for the other run and the first test's wait for another instance
+        // share one allowance.
+        firstDeadline = juce::Time::currentTimeMillis() + machineWaitMs;
         suiteLock = std::make_unique<juce::InterProcessLock> ("murmel-real-app-tests");
-        if (! suiteLock->enter (10 * 60 * 1000))
-            return skip ("another real-application test run holds the lock");
-
+        bool locked = suiteLock->enter (0);
+        if (! locked)
         {
-            juce::InterProcessLock appLock ("juceAppLock_Murmel MIDI");
-            if (! appLock.enter (0))
-                return skip ("a Murmel MIDI instance is already running on this machine");
+            std::cout << "[  WAITING ] another run of the real-application tests holds the machine" << std::endl;
+            locked = suiteLock->enter (machineWaitMs);
         }
+        if (! locked)
+            return fail ("another run of the real-application tests held the machine for "
+                         + juce::String (machineWaitMs / 60000) + " minutes: this test could not run");
 
         logs = artefactFolder();
         startXvfb();
@@ -92,7 +135,22 @@ struct Servers
             startJack();
     }
 
-    void skip (const juce::String& reason) { skipReason = reason; }
+    /** Waits until the test may start the application: until no other instance of it
+        runs on the machine. The first test after start() waits within the allowance
+        that start() began; each later one has a whole allowance of its own. */
+    juce::String waitForTheMachine()
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        const auto deadline = firstDeadline != 0 ? firstDeadline : now + machineWaitMs;
+        firstDeadline = 0;
+        if (anotherInstanceRuns())
+            std::cout << "[  WAITING ] another Murmel MIDI instance runs on this machine" << std::endl;
+        if (waitUntilNoOtherInstance (deadline))
+            return {};
+        return "another Murmel MIDI instance ran on this machine for the whole wait (until "
+               + juce::Time (deadline).toString (false, true) + "): this test could not run";
+    }
+
     void fail (const juce::String& reason) { failReason = reason; }
 
     void startXvfb()
@@ -124,10 +182,7 @@ struct Servers
 
     void startJack()
     {
-        // One name for every run (the suite lock keeps runs apart): JACK frees a dead
-        // server's entry in its registry only for a server of the same name, and a
-        // registry full of dead servers' names refuses every new one.
-        jackName = "murmel-tests";
+        jackName = jackServerName();
         Subprocess::Options options;
         options.arguments = { "jackd", "-n", jackName, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" };
         options.environment = { { "JACK_NO_AUDIO_RESERVATION", juce::String ("1") } };
@@ -166,8 +221,8 @@ protected:
     {
         if (servers.failReason.isNotEmpty())
             GTEST_FAIL() << servers.failReason;
-        if (servers.skipReason.isNotEmpty())
-            GTEST_SKIP() << servers.skipReason;
+        if (auto reason = servers.waitForTheMachine(); reason.isNotEmpty())
+            GTEST_FAIL() << reason;
 
         home = juce::File::createTempFile ("murmel-app-home");
         home.createDirectory();

@@ -286,7 +286,7 @@ TEST (VirtualPort, opensWhereTheSystemHasASequencerAndReportsFailureElsewhere)
     {
         EXPECT_EQ (processor->portStatus, "Couldn't open the MIDI port");
         EXPECT_FALSE (processor->portOpen.load());
-        GTEST_SKIP() << "no ALSA sequencer (/dev/snd/seq) here: the real port cannot open";
+        return; // no ALSA sequencer (/dev/snd/seq) here: the failure's report is what this machine can show
     }
 
     EXPECT_EQ (processor->portStatus, openText);

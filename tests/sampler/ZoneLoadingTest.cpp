@@ -179,8 +179,7 @@ TEST (ZoneLoading, decodesEveryFormatItReads)
 
 TEST (ZoneLoading, decodesFlacAndOggMadeByAnotherEncoder)
 {
-    if (std::system ("command -v sox > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "sox is not installed";
+    ASSERT_EQ (std::system ("command -v sox > /dev/null 2>&1"), 0) << "sox is not installed (tools/setup.sh installs it)";
 
     TempFolder folder;
     for (auto* name : { "sox.flac", "sox.ogg" })

@@ -31,14 +31,16 @@ juce::String attribute (const juce::MemoryBlock& block, const char* name)
 
 /** Pumps the message loop (the reload, the load's completion, the timer that frees
     retired maps) until no load is pending. */
-void settle (Processor& p)
+[[nodiscard]] ::testing::AssertionResult settle (Processor& p)
 {
     for (int i = 0; i < 3000; ++i)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         if (p.pendingLoads.load() == 0 && i > 2)
-            return;
+            return ::testing::AssertionSuccess();
     }
+    // What follows would check a half-loaded sampler, or pass by chance.
+    return ::testing::AssertionFailure() << p.pendingLoads.load() << " zone loads still pending after 15 s";
 }
 
 SampleZone zoneFor (const juce::File& file, PlayMode mode)
@@ -62,18 +64,18 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
     auto source = makeStandaloneProcessor();
     setParameter (*source, ids::source, 2.0f); // synth and sampler both sound
     source->setZones ({ zoneFor (folder / "a.wav", PlayMode::loop) });
-    settle (*source);
+    ASSERT_TRUE (settle (*source));
     source->rack.setOrder ("9,3");
     const auto first = saveOf (*source);
     source->setZones ({ zoneFor (folder / "b.wav", PlayMode::oneShot), zoneFor (folder / "a.wav", PlayMode::loop) });
-    settle (*source);
+    ASSERT_TRUE (settle (*source));
     source->rack.setOrder ("2,5");
     setParameter (*source, ids::smpCut, 900.0f);
     const auto second = saveOf (*source);
 
     auto target = makeStandaloneProcessor();
     target->setStateInformation (first.getData(), (int) first.getSize());
-    settle (*target);
+    ASSERT_TRUE (settle (*target));
     target->prepareToPlay (48000.0, 256);
 
     juce::AudioBuffer<float> buffer (2, 256);
@@ -102,14 +104,18 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
             playBlock (i, true);
     });
 
+    auto settled = ::testing::AssertionSuccess();
     for (int round = 0; round < 6; ++round)
     {
         const auto& state = round % 2 == 0 ? second : first;
         target->setStateInformation (state.getData(), (int) state.getSize());
-        settle (*target);
+        settled = settle (*target);
+        if (! settled)
+            break; // the audio thread must be joined before the test can end
     }
     stop.store (true);
     audio.join();
+    ASSERT_TRUE (settled);
 
     // The last restore was the first state: one looping zone of a.wav, order 9,3.
     // Without new notes every voice ends, so the maps still waiting are handed over

@@ -16,14 +16,16 @@ juce::String attribute (const juce::MemoryBlock& block, const char* name)
     return xml == nullptr ? juce::String() : xml->getStringAttribute (name);
 }
 
-void settle (Processor& p)
+[[nodiscard]] ::testing::AssertionResult settle (Processor& p)
 {
     for (int i = 0; i < 3000; ++i)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         if (p.pendingLoads.load() == 0 && i > 2)
-            return;
+            return ::testing::AssertionSuccess();
     }
+    // What follows would check a half-loaded sampler, or pass by chance.
+    return ::testing::AssertionFailure() << p.pendingLoads.load() << " zone loads still pending after 15 s";
 }
 
 SampleZone zoneFor (const juce::File& file, int low, int high, PlayMode mode)
@@ -51,7 +53,7 @@ TEST (StateZones, zonesAndEffectOrderSurviveSaveAndRestoreByteForByte)
 
     source->setZones ({ zoneFor (folder / "a.wav", 0, 59, PlayMode::oneShot),
                         zoneFor (folder / "b.wav", 60, 127, PlayMode::loop) });
-    settle (*source);
+    ASSERT_TRUE (settle (*source));
     source->rack.setOrder ("9,3");
     auto first = saveState (*source);
     EXPECT_EQ (attribute (first, "fxOrder"), "9,3,0,1,2,4,5,6,7,8");
@@ -63,7 +65,7 @@ TEST (StateZones, zonesAndEffectOrderSurviveSaveAndRestoreByteForByte)
 
     auto target = makeStandaloneProcessor();
     target->setStateInformation (first.getData(), (int) first.getSize());
-    settle (*target);
+    ASSERT_TRUE (settle (*target));
     ASSERT_EQ (target->sampler.sharedMap->zones.size(), 2u);
     EXPECT_EQ (target->rack.getOrder(), "9,3,0,1,2,4,5,6,7,8");
     EXPECT_TRUE (saveState (*target) == first);
@@ -75,7 +77,7 @@ TEST (StateZones, aStateWithoutMapClearsTheSampler)
     ASSERT_TRUE (writeAudioFile (folder / "a.wav", toneChannels (1, 2000, 44100.0), 44100.0));
     auto p = makeStandaloneProcessor();
     p->setZones ({ zoneFor (folder / "a.wav", 0, 127, PlayMode::sustain) });
-    settle (*p);
+    ASSERT_TRUE (settle (*p));
     ASSERT_EQ (p->sampler.sharedMap->zones.size(), 1u);
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (saveState (*p).getData(), (int) saveState (*p).getSize());
@@ -83,7 +85,7 @@ TEST (StateZones, aStateWithoutMapClearsTheSampler)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
     p->setStateInformation (block.getData(), (int) block.getSize());
-    settle (*p);
+    ASSERT_TRUE (settle (*p));
     EXPECT_TRUE (p->sampler.sharedMap->zones.empty());
 }
 
@@ -94,12 +96,12 @@ TEST (StateZones, rejectedBlocksPostNoReload)
     static_cast<juce::uint8*> (block.getData())[0] = 0;
     auto generation = p->loadGeneration.load();
     p->setStateInformation (block.getData(), (int) block.getSize());
-    settle (*p);
+    ASSERT_TRUE (settle (*p));
     EXPECT_EQ (p->loadGeneration.load(), generation);
 
     auto good = saveState (*p);
     p->setStateInformation (good.getData(), (int) good.getSize());
-    settle (*p);
+    ASSERT_TRUE (settle (*p));
     EXPECT_EQ (p->loadGeneration.load(), generation + 1);
 }
 
@@ -122,7 +124,7 @@ TEST (StateZones, aFifoNamedInTheMapIsNeverOpened)
 
     auto p = makeStandaloneProcessor();
     p->setZones ({ zoneFor (fifo, 0, 59, PlayMode::sustain), zoneFor (folder / "a.wav", 60, 127, PlayMode::sustain) });
-    settle (*p);
+    ASSERT_TRUE (settle (*p));
     ASSERT_EQ (p->pendingLoads.load(), 0) << "the loader must not wait on the FIFO";
     ASSERT_EQ (p->sampler.sharedMap->zones.size(), 2u);
     EXPECT_EQ (p->sampler.sharedMap->zones[0].buffer, nullptr);
