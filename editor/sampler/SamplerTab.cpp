@@ -26,7 +26,7 @@ std::vector<SampleZone> zonesOf (const SampleMap& map)
 
 SamplerTab::SamplerTab (Processor& p)
     : grid (p),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      keyboard (p.keyboardState),
       processor (p),
       attack (p.apvts, ids::smpAtk, "Attack", col::pink),
       decay (p.apvts, ids::smpDec, "Decay", col::yellow),

@@ -4,6 +4,7 @@
 #include "editor/controls/Combo.h"
 #include "editor/controls/Fader.h"
 #include "editor/controls/Knob.h"
+#include "editor/sampler/PreviewKeyboard.h"
 #include "editor/sampler/WaveView.h"
 #include "editor/sampler/ZoneGrid.h"
 #include "editor/sampler/ZoneInspector.h"
@@ -67,7 +68,7 @@ public:
     const juce::String& statusText() const noexcept { return status; }
 
     ZoneGrid grid;
-    juce::MidiKeyboardComponent keyboard;
+    PreviewKeyboard keyboard;
     WaveView waveView;
     ZoneInspector inspector;
     juce::TextButton addButton { "ADD SAMPLES" }, exportButton { "EXPORT PACK" }, openButton { "OPEN PACK" },

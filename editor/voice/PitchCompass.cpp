@@ -33,6 +33,18 @@ void strokeArc (juce::Graphics& g, float cx, float cy, float radius, float from,
 }
 
 float load (const std::atomic<float>* value) { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
+
+// The reading's line sits below the hub's centre, where the disc narrows: the text
+// must fit the chord there, inside the outline's inner edge with a pixel to spare
+// for the glyphs' antialiased edges.
+float chordBelow (juce::Rectangle<float> hub, float lineBottom)
+{
+    const auto inner = hub.getWidth() / 2.0f - 2.0f;
+    const auto dy = lineBottom - hub.getCentreY();
+    return dy < inner ? 2.0f * std::sqrt (inner * inner - dy * dy) : 0.0f;
+}
+
+constexpr float readingHeight = 12.5f, smallestReadingHeight = 6.0f, readingTop = 0.6f;
 } // namespace
 
 PitchCompass::PitchCompass (Processor& p)
@@ -46,6 +58,21 @@ PitchCompass::PitchCompass (Processor& p)
 }
 
 PitchCompass::~PitchCompass() = default;
+
+juce::Font PitchCompass::readingFont (const juce::String& text, juce::Rectangle<float> hub)
+{
+    // High pitches give the longest texts ("-49 cents  1975.5 Hz"): the font
+    // shrinks in small steps, only as far as the text needs to fit the disc.
+    const auto top = hub.getY() + readingTop * hub.getHeight();
+    auto font = quento::art::gothic (readingHeight);
+    for (auto height = readingHeight; height > smallestReadingHeight; height -= 0.25f)
+    {
+        font = quento::art::gothic (height);
+        if (font.getStringWidthFloat (text) <= chordBelow (hub, top + height))
+            break;
+    }
+    return font;
+}
 
 juce::String PitchCompass::hubNote (int soundingNote)
 {
@@ -137,8 +164,8 @@ void PitchCompass::paintHub (juce::Graphics& g, float cx, float cy, float radius
 
     const auto reading = compassReading (voiced, note, sungNote, processor.noteEngine.pitchHz.load());
     g.setColour (col::muted);
-    g.setFont (quento::art::gothic (12.5f));
-    g.drawText (reading, juce::Rectangle<float> (hx, hy + 0.6f * d, d, (voiced && note >= 0 ? 0.28f : 0.4f) * d),
+    g.setFont (readingFont (reading, hub));
+    g.drawText (reading, juce::Rectangle<float> (hx, hy + readingTop * d, d, (voiced && note >= 0 ? 0.28f : 0.4f) * d),
                 juce::Justification::centredTop, false);
 }
 

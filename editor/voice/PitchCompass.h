@@ -24,6 +24,10 @@ public:
     /** The hub's note: the sounding note's name, "..." while none sounds. */
     static juce::String hubNote (int soundingNote);
 
+    /** The font of the hub's cents and hertz: gothic 12.5, or as much smaller as
+        the text needs to lie wholly inside the hub disc. */
+    static juce::Font readingFont (const juce::String& text, juce::Rectangle<float> hub);
+
 private:
     void paintHub (juce::Graphics&, float cx, float cy, float radius, int note, float sungNote, bool voiced);
 

@@ -5,9 +5,7 @@ namespace murmel
 
 juce::File takeFolder()
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Murmel MIDI");
-    folder.createDirectory();
-    return folder;
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Murmel MIDI");
 }
 
 juce::String takeFileName (juce::Time when)

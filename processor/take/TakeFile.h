@@ -5,8 +5,8 @@
 namespace murmel
 {
 
-/** The folder takes are saved into: "Murmel MIDI" in the user's music folder,
-    created when missing (whether that worked shows when a file is written). */
+/** The folder takes are saved into: "Murmel MIDI" in the user's music folder.
+    Only names it: the folder is made when a take is written into it. */
 juce::File takeFolder();
 
 /** "Take " + the local time as "%Y-%m-%d %H-%M-%S" + ".mid". */

@@ -55,6 +55,10 @@ SavedTake saveTake (const std::vector<RecEvent>& take, const TakeSettings& setti
     CleanStats stats;
     auto track = cleanTake (take, settings.latency, settings.ghostMs, settings.division, settings.bpm, stats, 960);
 
+    // Made only now that there is a file to write, so a press without a take leaves
+    // the user's home as it was. A folder that cannot be made shows as a file that
+    // cannot be written.
+    folder.createDirectory();
     auto file = folder.getChildFile (takeFileName (now));
     if (writeTakeFile (track, file, 960).failed())
         return { "Couldn't save to Music/Murmel MIDI.", {} };

@@ -39,7 +39,8 @@ struct SavedTake
     juce::File file;
 };
 
-/** Cleans take and writes it as takeFileName (now) into folder. */
+/** Cleans take and writes it as takeFileName (now) into folder, making the folder
+    when missing; an empty take writes and makes nothing. */
 SavedTake saveTake (const std::vector<RecEvent>& take, const TakeSettings&, const juce::File& folder, juce::Time now);
 
 } // namespace murmel

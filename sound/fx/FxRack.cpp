@@ -33,13 +33,25 @@ int parseOrderToken (juce::String::CharPointerType p, juce::String::CharPointerT
     }
     return negative && value != 0 ? -1 : value;
 }
+
+uint64_t packOrder (const std::array<int32_t, numFxModules>& ids) noexcept
+{
+    uint64_t word = 0;
+    for (int s = 0; s < numFxModules; ++s)
+        word |= (uint64_t) (ids[(size_t) s] & 0xf) << (4 * s);
+    return word;
+}
+
+std::array<int32_t, numFxModules> defaultOrder() noexcept
+{
+    std::array<int32_t, numFxModules> ids {};
+    for (int s = 0; s < numFxModules; ++s)
+        ids[(size_t) s] = s;
+    return ids;
+}
 } // namespace
 
-FxRack::FxRack()
-{
-    for (int s = 0; s < numFxModules; ++s)
-        order[(size_t) s].store (s);
-}
+FxRack::FxRack() : order (packOrder (defaultOrder())) {}
 
 void FxRack::setOrder (const juce::String& text)
 {
@@ -74,18 +86,27 @@ void FxRack::setOrder (const juce::String& text)
         if (! taken[(size_t) id])
             next[(size_t) count++] = id;
 
+    order.store (packOrder (next));
+}
+
+std::array<int, numFxModules> FxRack::slotIds() const noexcept
+{
+    const auto word = order.load();
+    std::array<int, numFxModules> ids {};
     for (int s = 0; s < numFxModules; ++s)
-        order[(size_t) s].exchange (next[(size_t) s]);
+        ids[(size_t) s] = (int) ((word >> (4 * s)) & 0xf);
+    return ids;
 }
 
 juce::String FxRack::getOrder() const
 {
+    const auto ids = slotIds();
     juce::String text;
     for (int s = 0; s < numFxModules; ++s)
     {
         if (s > 0)
             text << ",";
-        text << (int) order[(size_t) s].load();
+        text << ids[(size_t) s];
     }
     return text;
 }
@@ -169,16 +190,14 @@ void FxRack::process (float* const* channels, int numChannels, int numSamples,
         return;
     numChannels = std::min (numChannels, preparedChannels);
 
+    const auto ids = slotIds(); // one order for the whole chunk, even if a card moves meanwhile
     for (int start = 0; start < numSamples; start += capacity)
     {
         const int n = std::min (capacity, numSamples - start);
         juce::dsp::AudioBlock<float> block (channels, (size_t) numChannels, (size_t) start, (size_t) n);
-        for (int s = 0; s < numFxModules; ++s)
-        {
-            const int id = order[(size_t) s].load (std::memory_order_relaxed);
-            if (id >= 0 && id < numFxModules && fxOn[id])
+        for (const int id : ids)
+            if (id < numFxModules && fxOn[id])
                 runModule (id, block, fxParams);
-        }
     }
 }
 

@@ -31,9 +31,9 @@ enum : int
 } // namespace fxParam
 
 /** The ordered rack of the ten effect modules that the instrument mix runs
-    through. The order is ten atomic slots written on the message thread and read
-    once per slot per chunk on the audio thread; everything else is audio-thread
-    state, sized in prepare. */
+    through. The whole order is one atomic word, written on the message thread and
+    read in one load per chunk on the audio thread, so a chunk always runs a
+    complete permutation; everything else is audio-thread state, sized in prepare. */
 class FxRack
 {
 public:
@@ -45,6 +45,10 @@ public:
 
     /** The order as text, slot 0 first. */
     juce::String getOrder() const;
+
+    /** The module id of each slot, slot 0 first, taken from one load of the order:
+        always a whole permutation, even while another thread changes it. */
+    std::array<int, numFxModules> slotIds() const noexcept;
 
     /** Sizes and resets every module and hands the convolution its generated
         impulse response. Never during a block. */
@@ -67,7 +71,11 @@ public:
                                                      juce::dsp::IIR::Coefficients<float>>;
 
     double sampleRate = 48000.0;
-    std::array<std::atomic<int32_t>, numFxModules> order;
+    /** Slot s holds its module id in bits 4s..4s+3. Ten separate slots could be
+        read half-written (one module twice, another skipped); one word cannot. */
+    std::atomic<uint64_t> order;
+    static_assert (std::atomic<uint64_t>::is_always_lock_free, "the audio thread reads the order without a lock");
+    static_assert (numFxModules <= 16, "ten 4-bit ids fit in one 64-bit word");
     juce::dsp::Gain<float> gain;
     Equaliser eqLow, eqMid, eqHigh;
     juce::dsp::Compressor<float> compressor;

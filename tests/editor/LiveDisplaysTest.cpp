@@ -9,6 +9,8 @@
 #include "editor/voice/VowelPad.h"
 #include "processor/MurmelProcessor.h"
 #include "params/ParameterIds.h"
+#include "processor/voice/CompassReading.h"
+#include "quento/QuentoArt.h"
 
 #include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"
@@ -137,6 +139,64 @@ TEST_F (Compass, TheOctaveSettingMovesTheSungPitchLikeTheNotes)
     auto image = snapshot (compass);
     const auto tip = at (0.25f, 0.62f);
     EXPECT_TRUE (test::near (image.getPixelAt (tip.x, tip.y), col::mint, 12));
+}
+
+// The reading under the note runs to "-49 cents  1975.5 Hz": from the lowest sung
+// pitch to the highest it must stay inside the hub's outline and lose no letter.
+TEST_F (Compass, TheHubsReadingFitsInsideTheHubAtEveryPitch)
+{
+    struct Case { float hz; int note; float sung; const char* text; };
+    const Case cases[] {
+        { 41.2f, 28, 28.0f, "+0 cents  41.2 Hz" },
+        { 256.883f, 60, 60.25f, "+25 cents  256.883 Hz" },
+        { 1975.5f, 95, 94.51f, "-49 cents  1975.5 Hz" },
+    };
+    const auto d = 0.82f * radius;
+    const auto hub = juce::Rectangle<float> (d, d).withCentre ({ 144.0f, 134.0f });
+    const auto inner = d / 2.0f - 1.0f; // the pink outline is 2 wide, centred on the rim
+    auto chordAt = [&] (float y) { const auto dy = y - 134.0f; return 2.0f * std::sqrt (std::max (0.0f, inner * inner - dy * dy)); };
+
+    test::setParameter (processor, ids::bend, 0.0f);
+    for (auto c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        sound (c.note, true, c.sung);
+        ASSERT_EQ (compassReading (true, c.note, c.sung, c.hz), c.text);
+
+        // The same dial with a short reading: the pixels that differ are the texts'.
+        processor.noteEngine.pitchHz.store (1.0f);
+        const auto shortReading = snapshot (compass);
+        processor.noteEngine.pitchHz.store (c.hz);
+        const auto image = snapshot (compass);
+
+        int outside = 0, left = 288, right = -1, bottom = -1;
+        for (int y = 0; y < 268; ++y)
+            for (int x = 0; x < 288; ++x)
+                if (image.getPixelAt (x, y) != shortReading.getPixelAt (x, y))
+                {
+                    outside += std::hypot ((float) x + 0.5f - 144.0f, (float) y + 0.5f - 134.0f) > inner ? 1 : 0;
+                    left = std::min (left, x);
+                    right = std::max (right, x + 1);
+                    bottom = std::max (bottom, y + 1);
+                }
+        EXPECT_EQ (outside, 0) << "text pixels past the hub's outline";
+
+        // Whole: the inked width is the width of the full text in the font used,
+        // and it fits the disc's chord at the text's lowest row.
+        const auto font = PitchCompass::readingFont (c.text, hub);
+        const auto width = font.getStringWidthFloat (c.text);
+        EXPECT_NEAR ((float) (right - left), width, 3.0f) << "a letter is missing";
+        EXPECT_LE ((float) (right - left), chordAt ((float) bottom));
+
+        // The font starts at 12.5 and shrinks only as far as the text needs.
+        EXPECT_LE (font.getHeight(), 12.5f);
+        if (font.getHeight() < 12.5f)
+        {
+            const auto bigger = quento::art::gothic (font.getHeight() + 0.5f);
+            const auto biggerBottom = hub.getY() + 0.6f * d + bigger.getHeight();
+            EXPECT_GT (bigger.getStringWidthFloat (c.text), chordAt (biggerBottom) - 4.0f) << "shrunk more than needed";
+        }
+    }
 }
 
 // --------------------------------------------------------------------------- vowel pad

@@ -67,7 +67,7 @@ TEST_F (SaveTake, anEmptyTakeAsksForARecordingAndWritesNothing)
     auto saved = murmel::saveTake ({}, plain, murmel::takeFolder(), savedAt);
     EXPECT_EQ (saved.status, "Record a take first (REC, sing, STOP).");
     EXPECT_EQ (saved.file, juce::File());
-    EXPECT_TRUE (filesIn (murmel::takeFolder()).isEmpty());
+    EXPECT_FALSE (home.getChildFile ("Music").exists()) << "no folder is made for nothing";
 }
 
 TEST_F (SaveTake, aSecondSaveInTheSameSecondReplacesTheFile)

@@ -105,7 +105,7 @@ TEST (TakeFolder, isMurmelMidiInTheMusicFolderOfTheDesktop)
 
         auto folder = murmel::takeFolder();
         EXPECT_EQ (folder, home.getChildFile (c.expected)) << c.expected;
-        EXPECT_TRUE (folder.isDirectory()) << c.expected;
+        EXPECT_FALSE (folder.exists()) << "naming the folder makes nothing: " << c.expected;
     }
     for (auto* name : { "Music", "Tunes", ".config" })
         home.getChildFile (name).deleteRecursively();

@@ -141,11 +141,17 @@ TEST_F (TakePage, recLightsUpWhileItRecords)
     EXPECT_GT (lit.getRed(), 200) << "a hot pink pill";
 }
 
-TEST_F (TakePage, anEmptyTakeAsksForARecording)
+TEST_F (TakePage, anEmptyTakeAsksForARecordingAndMakesNothing)
 {
+    auto entries = [] { return juce::File ("~").findChildFiles (juce::File::findFilesAndDirectories, true, "*",
+                                                                juce::File::FollowSymlinks::no); };
+    const auto before = entries();
+
     click (page->saveButton);
     EXPECT_EQ (page->statusText, "Record a take first (REC, sing, STOP).");
     EXPECT_TRUE (page->dragChip.file.isEmpty());
+    EXPECT_FALSE (juce::File ("~/Music").exists()) << "no take folder for no take";
+    EXPECT_EQ (entries(), before) << "nothing made in the home";
 }
 
 TEST_F (TakePage, aFailedSaveKeepsTheChipsTake)
