@@ -259,9 +259,20 @@ protected:
         return std::make_unique<Subprocess> (options);
     }
 
+    /** Runs an X tool against the private display. No tool may hang a test: a window
+        argument left empty (a window that never appeared) would make import wait for
+        someone to click a window, so such a call is not made, and every call is ended
+        after a minute. */
     juce::String tool (const juce::StringArray& arguments) const
     {
-        return Subprocess::run (arguments, { { "DISPLAY", servers.display } });
+        for (int i = 0; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "-window" || arguments[i] == "--window")
+                if (arguments[i + 1].isEmpty())
+                    return {};
+
+        juce::StringArray bounded { "timeout", "-k", "5", "60" };
+        bounded.addArray (arguments);
+        return Subprocess::run (bounded, { { "DISPLAY", servers.display } });
     }
 
     juce::StringArray windows() const
