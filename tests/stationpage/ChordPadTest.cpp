@@ -59,6 +59,54 @@ public:
     }
 };
 
+/** Watches one pad through the page's own callbacks: when each chord started and
+    ended, and whether a return from the down state ended a chord that no mouse press
+    held. Measured on the message thread, so a slow machine only makes chords look
+    longer. */
+struct ChordWatch
+{
+    struct Chord
+    {
+        double start = 0.0, end = -1.0;
+        double lasted() const { return end < 0.0 ? juce::Time::getMillisecondCounterHiRes() - start : end - start; }
+    };
+
+    ChordWatch (StationTab& p, int i) : page (p), pad (i)
+    {
+        auto& button = *page.padButtons[pad];
+        onState = button.onStateChange;
+        onClick = button.onClick;
+        button.onStateChange = [this] { observe (onState, true); };
+        button.onClick = [this] { observe (onClick, false); };
+    }
+
+    ~ChordWatch()
+    {
+        page.padButtons[pad]->onStateChange = onState;
+        page.padButtons[pad]->onClick = onClick;
+    }
+
+    void observe (const std::function<void()>& callback, bool stateChange)
+    {
+        const auto chordsBefore = page.padChord[pad];
+        const bool heldBefore = page.padHeld[pad], pressed = page.padPressed[pad];
+        callback();
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (heldBefore && (! page.padHeld[pad] || page.padChord[pad] != chordsBefore) && ! chords.empty())
+            chords.back().end = now;
+        if (page.padChord[pad] != chordsBefore)
+            chords.push_back ({ now });
+        if (stateChange && heldBefore && ! pressed && ! page.padHeld[pad] && ! page.padButtons[pad]->isDown())
+            ++endedByLeavingDown;
+    }
+
+    StationTab& page;
+    const int pad;
+    std::function<void()> onState, onClick;
+    std::vector<Chord> chords;
+    int endedByLeavingDown = 0;
+};
+
 std::vector<EmittedEvent> chord (uint8_t status, std::initializer_list<int> notes)
 {
     std::vector<EmittedEvent> out;
@@ -109,20 +157,17 @@ TEST_F (ChordPads, clicksWithoutAPressSoundForSixHundredMilliseconds)
     };
     for (const auto& [name, gesture] : gestures)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ChordWatch watch (*rig().page, 1);
         gesture();
         pumpUntil ([&] { return rig().page->padHeld[1]; }, 1000);
         EXPECT_EQ (sounding(), chord (0x90, { 69, 72, 76 })) << name;
         paint();
         pumpUntil ([&] { return ! pad (1).isDown(); }, 1000);
-        // The framework's flash has ended and the chord goes on (unless this machine
-        // stalled past the 600 ms meanwhile).
-        if (juce::Time::getMillisecondCounterHiRes() - start < 500.0)
-        {
-            EXPECT_EQ (sounding().size(), 3u) << name;
-        }
-        pumpUntil ([&] { return ! rig().page->padHeld[1]; }, 2000);
+        pumpUntil ([&] { return ! rig().page->padHeld[1]; });
         EXPECT_TRUE (sounding().empty()) << name << " ends by itself";
+        EXPECT_EQ (watch.endedByLeavingDown, 0) << name << ": the end of the framework's flash ended the click's chord";
+        ASSERT_EQ (watch.chords.size(), 1u) << name;
+        EXPECT_GE (watch.chords[0].lasted(), 590.0) << name << " sounds for 600 ms";
     }
     expectEverythingEnded ("keyboard and accessibility clicks");
 }
@@ -131,6 +176,14 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
 {
     const std::pair<const char*, std::function<void (ChordPads&)>> gestures[] {
         { "instantaneous click", [] (ChordPads& t) { t.down (0); t.up (0); t.rig().blocks(); } },
+        { "a mouse click of 120 ms", [] (ChordPads& t)
+          {
+              t.down (1);
+              t.paint();
+              pump (120);
+              EXPECT_EQ (t.sounding().size(), 3u) << "the click is heard while the button is down";
+              t.up (1);
+          } },
         { "press during a click's chord", [] (ChordPads& t)
           {
               t.pressReturn (2);
@@ -208,22 +261,19 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
 
 TEST_F (ChordPads, aClicksEndLeavesALaterChordOfThePadAlone)
 {
+    ChordWatch watch (*rig().page, 0);
     pressReturn (0);
     pumpUntil ([&] { return rig().page->padHeld[0]; });
-    const auto first = juce::Time::getMillisecondCounterHiRes();
     pump (300);
     const auto chords = rig().page->padChord[0];
     pressReturn (0);
     pumpUntil ([&] { return rig().page->padChord[0] != chords; });
-    const auto second = juce::Time::getMillisecondCounterHiRes();
-
-    // Past the first click's 600 ms, and (unless this machine stalled) before the second's.
-    pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() - first > 660.0; });
-    if (juce::Time::getMillisecondCounterHiRes() - second < 560.0)
-    {
-        EXPECT_TRUE (rig().page->padHeld[0]) << "the first click's end must not end the second click's chord";
-    }
     pumpUntil ([&] { return ! rig().page->padHeld[0]; });
+
+    // The first click's end comes while the second chord sounds; the second chord
+    // still gets its whole 600 ms.
+    ASSERT_EQ (watch.chords.size(), 2u);
+    EXPECT_GE (watch.chords[1].lasted(), 590.0) << "the first click's end must not end the second click's chord";
     expectEverythingEnded ("two clicks");
 }
 

@@ -22,6 +22,15 @@ protected:
     void click (juce::Button& b) { b.triggerClick(); pump (5); }
     void chooseKind (SoundKind kind) { click (*page().kindButtons[(int) kind]); }
 };
+
+/** The user's music folder, made for one test and gone with it: the other tests of
+    the process start from a home without one. */
+struct MusicFolder
+{
+    MusicFolder() { folder.createDirectory(); }
+    ~MusicFolder() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+};
 } // namespace
 
 TEST_F (StationPage, childrenSitAtTheirFixedPlaces)
@@ -200,9 +209,10 @@ TEST_F (StationPage, saveWavWritesTheSoundOfThePressUnderTheReturnedName)
     EXPECT_EQ (info.channels, 2);
     EXPECT_EQ (info.samples, 96000) << "the two-second sound of the press, not the newer half second";
 
-    juce::File::getSpecialLocation (juce::File::userMusicDirectory).createDirectory();
+    // With a music folder the dialog starts there.
+    const MusicFolder music;
     click (p.saveButton);
-    EXPECT_EQ (dialogs.proposed.getParentDirectory(), juce::File::getSpecialLocation (juce::File::userMusicDirectory));
+    EXPECT_EQ (dialogs.proposed.getParentDirectory(), music.folder);
     dialogs.choose (folder.getChildFile ("LOUD.WAV"));
     EXPECT_TRUE (folder.getChildFile ("LOUD.WAV").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("LOUD.WAV.wav").exists());
