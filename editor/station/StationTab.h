@@ -46,6 +46,9 @@ public:
         UI MIDI queue has room for it and for the note-offs of every held note. */
     void startChord (int pad);
 
+    /** Where line 0 or 1 of the chord line is drawn: two lines centred in chordTextArea. */
+    juce::Rectangle<int> chordLineBox (int line) const;
+
     /** What the plate read-out shows: the held plate's values (plate 3 first), or the hint. */
     juce::String plateReadOut() const;
 
@@ -90,6 +93,7 @@ private:
     void paintStatic (juce::Graphics&) override;
     void paintLive (juce::Graphics&) override;
     void paintOverview (juce::Graphics&);
+    void paintChordLine (juce::Graphics&);
 
     uint32_t auditionRequest = 0; // only the newest MAKE keeps retrying
 
