@@ -60,8 +60,8 @@ juce::String describe (const std::vector<Span>& spans)
     return text;
 }
 
-/** Three note-ons and their three note-offs per chord in a take, as midicsv lists it:
-    "channel C note N on" / "... off", in file order. */
+/** The note-ons and note-offs of a take as midicsv lists them, in file order:
+    "channel C note N on" or "... off", C counted from 1. */
 juce::StringArray noteEvents (const juce::String& csv)
 {
     juce::StringArray events;
@@ -161,10 +161,11 @@ protected:
 
     juce::Image showVoice (const juce::String& shotName)
     {
-        // The VOICE page's REC button is there, lit or not.
+        // The VOICE page shows SAVE MIDI's mint face.
         return showPage (421, shotName, [this] (const juce::Image& shot)
         {
-            return ! gold (pagePixel (shot, { 684 + 40, 48 + 90 }));
+            const auto c = pagePixel (shot, saveMidiButton.translated (-38, 0));
+            return c.getGreen() > c.getRed() + 30 && c.getGreen() > 180;
         });
     }
 
@@ -355,10 +356,10 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     const auto spans = soundingSpans (audio, reader->sampleRate);
 
     // One span per gesture: the chord sounds from the press to the release without a
-    // gap and has died away within a second of the release. The recording starts a
-    // little after jack_rec connected, so spans are placed against the first one.
+    // gap and has died away within a second of the release. jack_rec starts writing a
+    // moment before its connection shows, so spans are placed against the first one.
     ASSERT_EQ (spans.size(), gestures.size()) << "spans of sound: " << describe (spans);
-    EXPECT_LE (spans[0].start, gestures[0].at + 0.5) << describe (spans);
+    EXPECT_LE (spans[0].start, gestures[0].at + 1.0) << describe (spans);
     for (size_t g = 0; g < gestures.size(); ++g)
     {
         const auto& span = spans[g];
