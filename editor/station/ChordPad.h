@@ -24,6 +24,10 @@ public:
     /** Inside the release of a press: a click now is that press's own. */
     bool isReleasing() const noexcept { return releasing; }
 
+    /** Inside the release of a press that was never drawn down, which the framework
+        then flashes as a click. */
+    bool isReleasingUnseen() const noexcept { return releasing && ! paintedDown; }
+
     void mouseUp (const juce::MouseEvent& e) override
     {
         juce::Component::SafePointer<ChordPad> self (this);
@@ -33,8 +37,15 @@ public:
             releasing = false;
     }
 
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+    {
+        juce::TextButton::paintButton (g, highlighted, down);
+        paintedDown = down; // as the framework decides whether to flash a click
+    }
+
 private:
     bool releasing = false;
+    bool paintedDown = false;
 };
 
 } // namespace murmel

@@ -114,21 +114,37 @@ void StationTab::padStateChanged (int pad)
         return;
     }
 
-    // Leaving the down state ends the chord of the press (a click's chord keeps its 600 ms).
-    if (padHeld[pad] && padPressed[pad])
-        endChord (pad);
+    if (! padHeld[pad] || ! padPressed[pad])
+        return; // a click's chord keeps its 600 ms
+
+    // A press released before the pad was ever drawn down (the message loop was busy,
+    // so the press and its release arrive together) is a click the framework flashes:
+    // it sounds like one, rather than ending in the same block it began.
+    if (button->isReleasingUnseen())
+    {
+        padPressed[pad] = false;
+        endAfterAClick (pad);
+        return;
+    }
+
+    // Leaving the down state ends the chord of the press.
+    endChord (pad);
 }
 
 void StationTab::padClicked (int pad)
 {
-    // The click that ends a press: the press played its chord and its release ended it.
+    // The click that ends a press: the press played its chord and its release ended
+    // it, or left it to sound as a click.
     if (padButtons[pad]->isReleasing())
         return;
 
     startChord (pad);
-    if (! padHeld[pad])
-        return;
+    if (padHeld[pad])
+        endAfterAClick (pad);
+}
 
+void StationTab::endAfterAClick (int pad)
+{
     juce::Component::SafePointer<StationTab> self (this);
     const auto chord = padChord[pad];
     juce::Timer::callAfterDelay (clickMs, [self, pad, chord]

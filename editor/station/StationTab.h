@@ -86,6 +86,7 @@ private:
     void endChord (int pad);
     void padStateChanged (int pad);
     void padClicked (int pad);
+    void endAfterAClick (int pad); // the pad's chord ends 600 ms from now, unless replaced
     float rawValue (const char* id) const;
     void repaintClipped (juce::Rectangle<int> area);
 

@@ -169,14 +169,19 @@ protected:
         });
     }
 
+    /** Clicks REC until it shows the state asked for, giving a slow application (a
+        sanitizer build) time to show each click before the next. */
     bool clickRecUntil (bool lit, const juce::String& shotName)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             clickPage (recButton);
-            juce::Thread::sleep (400);
-            if (recLit (screenshot (shotName)) == lit)
-                return true;
+            for (int waited = 0; waited < 5000; waited += 400)
+            {
+                juce::Thread::sleep (400);
+                if (recLit (screenshot (shotName)) == lit)
+                    return true;
+            }
         }
         return false;
     }
@@ -378,6 +383,7 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
         clickPage (saveMidiButton);
         waitFor ([&] { return ! savedTakes().isEmpty(); });
     }
+    screenshot ("station-pads-saved.png");
     const auto takes = savedTakes();
     ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes one take";
     const auto csv = midiCsv (takes[0]);
