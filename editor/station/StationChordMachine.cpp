@@ -1,5 +1,5 @@
 // The chord machine card of the STATION page: the shape choice and the three pads,
-// whose notes go through the UI MIDI queue like sung notes.
+// whose notes go through the UI MIDI queue like sung notes, and the chord line.
 #include "editor/station/StationTab.h"
 
 #include "editor/look/Palettes.h"
@@ -15,6 +15,7 @@ namespace
 {
 constexpr int shapeGroup = 3692;
 constexpr int clickMs = 600;
+constexpr int chordLinePitch = 16; // the chord line's two lines, one under the other
 const char* const shapeCaptions[] { "MAJ", "MIN", "7th", "AUTO" };
 } // namespace
 
@@ -113,21 +114,37 @@ void StationTab::padStateChanged (int pad)
         return;
     }
 
-    // Leaving the down state ends the chord of the press (a click's chord keeps its 600 ms).
-    if (padHeld[pad] && padPressed[pad])
-        endChord (pad);
+    if (! padHeld[pad] || ! padPressed[pad])
+        return; // a click's chord keeps its 600 ms
+
+    // A press released before the pad was ever drawn down (the message loop was busy,
+    // so the press and its release arrive together) is a click the framework flashes:
+    // it sounds like one, rather than ending in the same block it began.
+    if (button->isReleasingUnseen())
+    {
+        padPressed[pad] = false;
+        endAfterAClick (pad);
+        return;
+    }
+
+    // Leaving the down state ends the chord of the press.
+    endChord (pad);
 }
 
 void StationTab::padClicked (int pad)
 {
-    // The click that ends a press: the press played its chord and its release ended it.
+    // The click that ends a press: the press played its chord and its release ended
+    // it, or left it to sound as a click.
     if (padButtons[pad]->isReleasing())
         return;
 
     startChord (pad);
-    if (! padHeld[pad])
-        return;
+    if (padHeld[pad])
+        endAfterAClick (pad);
+}
 
+void StationTab::endAfterAClick (int pad)
+{
     juce::Component::SafePointer<StationTab> self (this);
     const auto chord = padChord[pad];
     juce::Timer::callAfterDelay (clickMs, [self, pad, chord]
@@ -135,6 +152,33 @@ void StationTab::padClicked (int pad)
         if (self != nullptr && self->padHeld[pad] && self->padChord[pad] == chord)
             self->endChord (pad);
     });
+}
+
+juce::Rectangle<int> StationTab::chordLineBox (int line) const
+{
+    const auto top = chordTextArea.getCentreY() - chordLinePitch;
+    return { chordTextArea.getX(), top + chordLinePitch * line, chordTextArea.getWidth(), chordLinePitch };
+}
+
+void StationTab::paintChordLine (juce::Graphics& g)
+{
+    // Two lines, each kept on one line of its own: a wrapped sentence would push a
+    // third line under the card's edge. The font is the current one, narrowed (never
+    // shortened) for the widest line to fit the width with a pixel to spare on each
+    // side: a line even a fraction too wide would lose its last glyphs.
+    const auto lines = juce::StringArray::fromLines (chordText);
+    auto font = g.getCurrentFont();
+    float widest = 0.0f;
+    for (auto& line : lines)
+        widest = std::max (widest, font.getStringWidthFloat (line));
+    const auto width = (float) chordTextArea.getWidth() - 2.0f;
+    if (widest > width)
+        font.setHorizontalScale (font.getHorizontalScale() * width / widest);
+
+    juce::Graphics::ScopedSaveState keep (g);
+    g.setFont (font);
+    for (int line = 0; line < std::min (lines.size(), 2); ++line)
+        g.drawText (lines[line], chordLineBox (line), juce::Justification::centred, false);
 }
 
 } // namespace murmel

@@ -213,7 +213,7 @@ void StationTab::paintLive (juce::Graphics& g)
 
     g.setColour (col::text);
     g.setFont (quento::art::gothic (12.5f));
-    g.drawFittedText (chordText, chordTextArea, juce::Justification::centred, 2);
+    paintChordLine (g);
 
     g.drawFittedText (plateReadOut(), plateTextArea, juce::Justification::centred, 3);
 }

@@ -46,6 +46,9 @@ public:
         UI MIDI queue has room for it and for the note-offs of every held note. */
     void startChord (int pad);
 
+    /** Where line 0 or 1 of the chord line is drawn: two lines centred in chordTextArea. */
+    juce::Rectangle<int> chordLineBox (int line) const;
+
     /** What the plate read-out shows: the held plate's values (plate 3 first), or the hint. */
     juce::String plateReadOut() const;
 
@@ -83,6 +86,7 @@ private:
     void endChord (int pad);
     void padStateChanged (int pad);
     void padClicked (int pad);
+    void endAfterAClick (int pad); // the pad's chord ends 600 ms from now, unless replaced
     float rawValue (const char* id) const;
     void repaintClipped (juce::Rectangle<int> area);
 
@@ -90,6 +94,7 @@ private:
     void paintStatic (juce::Graphics&) override;
     void paintLive (juce::Graphics&) override;
     void paintOverview (juce::Graphics&);
+    void paintChordLine (juce::Graphics&);
 
     uint32_t auditionRequest = 0; // only the newest MAKE keeps retrying
 

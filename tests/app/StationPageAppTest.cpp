@@ -1,7 +1,14 @@
 // The STATION page in the running application: a deck records while MAKE & PLAY
 // sounds, stops, and saves its take through the framework's own save dialog (no
-// zenity or kdialog on the PATH); the file is read back with soxi and sox.
+// zenity or kdialog on the PATH); the file is read back with soxi and sox. The chord
+// pads are pressed, held and clicked with the real mouse while JACK records the
+// app's output and the Voice page's take recorder runs; the take is read back with
+// midicsv.
 #include "RealApp.h"
+
+#include "../take/MidiCsv.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
@@ -18,6 +25,56 @@ int coloursIn (const juce::Image& image, juce::Rectangle<int> area)
         for (int x = area.getX(); x < area.getRight(); x += 3)
             colours.insert (image.getPixelAt (x, y).getARGB());
     return (int) colours.size();
+}
+
+/** Where the output sounds: spans of 10 ms windows above a quiet floor, in seconds
+    from the recording's start; silences shorter than 100 ms do not split a span. */
+struct Span
+{
+    double start = 0.0, end = 0.0;
+};
+
+std::vector<Span> soundingSpans (const juce::AudioBuffer<float>& audio, double rate)
+{
+    constexpr float floor = 0.002f; // about -54 dB: the chords play at about 0.05
+    const auto window = (int) (rate / 100.0);
+    std::vector<Span> spans;
+    for (int from = 0; from + window <= audio.getNumSamples(); from += window)
+    {
+        if (audio.getRMSLevel (0, from, window) < floor)
+            continue;
+        const auto start = from / rate, end = (from + window) / rate;
+        if (! spans.empty() && start - spans.back().end < 0.1)
+            spans.back().end = end;
+        else
+            spans.push_back ({ start, end });
+    }
+    return spans;
+}
+
+juce::String describe (const std::vector<Span>& spans)
+{
+    juce::String text;
+    for (auto& s : spans)
+        text << juce::String (s.start, 2) << ".." << juce::String (s.end, 2) << " s  ";
+    return text;
+}
+
+/** The note-ons and note-offs of a take as midicsv lists them, in file order:
+    "channel C note N on" or "... off", C counted from 1. */
+juce::StringArray noteEvents (const juce::String& csv)
+{
+    juce::StringArray events;
+    for (auto& line : juce::StringArray::fromLines (csv))
+    {
+        auto fields = juce::StringArray::fromTokens (line, ",", "");
+        fields.trim();
+        const bool on = fields[2] == "Note_on_c" && fields[5].getIntValue() > 0;
+        const bool off = fields[2] == "Note_off_c" || (fields[2] == "Note_on_c" && fields[5].getIntValue() == 0);
+        if (on || off)
+            events.add ("channel " + juce::String (fields[3].getIntValue() + 1) + " note " + fields[4] + (on ? " on" : " off"));
+    }
+    return events;
 }
 
 class StationPageApp : public RealApp
@@ -70,6 +127,113 @@ protected:
     }
 
     juce::Rectangle<int> onPage (juce::Rectangle<int> r) const { return r.translated (0, editorTop + pageTop); }
+
+    /** Clicks a tab until the page shows what only it shows: a starting application may
+        miss a click. The screenshot of the last try. */
+    juce::Image showPage (int tabX, const juce::String& shotName, const std::function<bool (const juce::Image&)>& shown)
+    {
+        juce::Image shot;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            clickEditor ({ tabX, 32 });
+            juce::Thread::sleep (400);
+            shot = screenshot (shotName);
+            if (shot.isValid() && shown (shot))
+                break;
+        }
+        return shot;
+    }
+
+    juce::Image showStation (const juce::String& shotName)
+    {
+        return showPage (753, shotName, [this] (const juce::Image& shot) { return gold (pagePixel (shot, { 684 + 40, 48 + 90 })); });
+    }
+
+    // The Voice page's take recorder: REC fills its face hot while it records (dark
+    // with a hot outline while it does not).
+    static constexpr juce::Point<int> recButton { 554, 588 }, saveMidiButton { 648, 588 };
+
+    bool recLit (const juce::Image& shot) const
+    {
+        const auto c = pagePixel (shot, recButton.translated (-28, 0));
+        return c.getRed() > 200 && c.getGreen() < 190;
+    }
+
+    juce::Image showVoice (const juce::String& shotName)
+    {
+        // The VOICE page shows SAVE MIDI's mint face.
+        return showPage (421, shotName, [this] (const juce::Image& shot)
+        {
+            const auto c = pagePixel (shot, saveMidiButton.translated (-38, 0));
+            return c.getGreen() > c.getRed() + 30 && c.getGreen() > 180;
+        });
+    }
+
+    /** Clicks REC until it shows the state asked for, giving a slow application (a
+        sanitizer build) time to show each click before the next. */
+    bool clickRecUntil (bool lit, const juce::String& shotName)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            clickPage (recButton);
+            for (int waited = 0; waited < 5000; waited += 400)
+            {
+                juce::Thread::sleep (400);
+                if (recLit (screenshot (shotName)) == lit)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    juce::Array<juce::File> savedTakes() const
+    {
+        return home.getChildFile ("Music/Murmel MIDI").findChildFiles (juce::File::findFiles, false, "Take *.mid");
+    }
+
+    juce::Point<int> padCentre (int pad) const { return { 362 + 96 * pad + 42, 272 + 42 }; }
+
+    /** The mouse over a pad, as a hand reaches it before it presses. */
+    void hoverPad (int pad) const
+    {
+        const auto p = padCentre (pad).translated (0, pageTop);
+        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (editorTop + p.y) });
+        juce::Thread::sleep (300);
+    }
+
+    /** Presses the hovered pad, keeps the button down for holdMs (taking a screenshot
+        halfway when a name is given) and lets go; the seconds between the two. */
+    double pressPad (int holdMs, const juce::String& shotName = {})
+    {
+        const auto down = juce::Time::getMillisecondCounterHiRes();
+        tool ({ "xdotool", "mousedown", "1" });
+        if (shotName.isNotEmpty())
+        {
+            juce::Thread::sleep (holdMs / 2);
+            screenshot (shotName);
+        }
+        while (juce::Time::getMillisecondCounterHiRes() - down < holdMs)
+            juce::Thread::sleep (5);
+        tool ({ "xdotool", "mouseup", "1" });
+        return (juce::Time::getMillisecondCounterHiRes() - down) / 1000.0;
+    }
+
+    /** JACK's own recorder on the app's first output; it runs for seconds. */
+    std::unique_ptr<Subprocess> recordOutput (const juce::File& file, int seconds) const
+    {
+        Subprocess::Options options;
+        options.arguments = { "jack_rec", "-f", file.getFullPathName(), "-d", juce::String (seconds), "Murmel MIDI:out_1" };
+        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
+        options.output = servers.logs.getChildFile ("jack-rec.log");
+        return std::make_unique<Subprocess> (options);
+    }
+
+    bool outputIsRecorded() const
+    {
+        const auto connections = Subprocess::run ({ "jack_lsp", "-c", "Murmel MIDI:out_1" },
+                                                  { { "JACK_DEFAULT_SERVER", servers.jackName } });
+        return connections.contains ("jackrec");
+    }
 
     std::unique_ptr<Subprocess> app;
     juce::String window;
@@ -133,6 +297,114 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     const auto stats = Subprocess::run ({ "sh", "-c", "sox \"$0\" -n stat 2>&1", path });
     const auto peak = stats.fromFirstOccurrenceOf ("Maximum amplitude:", false, false).trim().getDoubleValue();
     EXPECT_GT (peak, 0.05) << "the take is silent: " << stats;
+
+    app->signal (SIGTERM);
+    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+}
+
+TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
+{
+    ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
+    ASSERT_TRUE (Subprocess::findProgram ("midicsv") != juce::File()) << "midicsv is missing (tools/setup.sh)";
+    start();
+
+    // REC on the Voice page, so the take gets every note the pads send.
+    showVoice ("station-pads-voice.png");
+    ASSERT_TRUE (clickRecUntil (true, "station-pads-rec.png")) << "REC did not light up";
+    auto idle = showStation ("station-pads-idle.png");
+    ASSERT_TRUE (gold (pagePixel (idle, { 684 + 40, 48 + 90 }))) << "the STATION page did not show";
+
+    const auto recording = artefactFolder().getChildFile ("station-pads-out_1.wav");
+    recording.deleteFile();
+    constexpr int recordSeconds = 20;
+    auto recorder = recordOutput (recording, recordSeconds);
+    ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
+    const auto recordStart = juce::Time::getMillisecondCounterHiRes();
+    juce::Thread::sleep (800);
+
+    // Each pad held 1.5 s by a real press, then a 120 ms click on pad "6".
+    struct Gesture { double at, held; };
+    std::vector<Gesture> gestures;
+    const char* const names[] { "3", "6", "9" };
+    for (int pad = 0; pad < 3; ++pad)
+    {
+        hoverPad (pad);
+        const auto at = (juce::Time::getMillisecondCounterHiRes() - recordStart) / 1000.0;
+        const auto held = pressPad (1500, juce::String ("station-pad-") + names[pad] + "-held.png");
+        gestures.push_back ({ at, held });
+        juce::Thread::sleep (1800);
+    }
+    hoverPad (1);
+    const auto clickAt = (juce::Time::getMillisecondCounterHiRes() - recordStart) / 1000.0;
+    gestures.push_back ({ clickAt, pressPad (120) });
+    juce::Thread::sleep (1500);
+
+    // Each held pad is drawn down: its face differs from the idle page's.
+    for (int pad = 0; pad < 3; ++pad)
+    {
+        const auto shot = juce::ImageFileFormat::loadFrom (artefactFolder().getChildFile (juce::String ("station-pad-") + names[pad] + "-held.png"));
+        ASSERT_TRUE (shot.isValid());
+        int changed = 0;
+        const auto face = onPage ({ 362 + 96 * pad + 8, 272 + 8, 68, 68 });
+        for (int y = face.getY(); y < face.getBottom(); y += 2)
+            for (int x = face.getX(); x < face.getRight(); x += 2)
+                changed += shot.getPixelAt (x, y) != idle.getPixelAt (x, y);
+        EXPECT_GT (changed, 200) << "pad " << names[pad] << " is not drawn down while held";
+    }
+
+    ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (recording.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr) << "no recording in " << recording.getFullPathName();
+    juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, false);
+    const auto spans = soundingSpans (audio, reader->sampleRate);
+
+    // One span per gesture: the chord sounds from the press to the release without a
+    // gap and has died away within a second of the release. jack_rec starts writing a
+    // moment before its connection shows, so spans are placed against the first one.
+    ASSERT_EQ (spans.size(), gestures.size()) << "spans of sound: " << describe (spans);
+    EXPECT_LE (spans[0].start, gestures[0].at + 1.0) << describe (spans);
+    for (size_t g = 0; g < gestures.size(); ++g)
+    {
+        const auto& span = spans[g];
+        const auto& gesture = gestures[g];
+        EXPECT_NEAR (span.start - spans[0].start, gesture.at - gestures[0].at, 0.4) << "gesture " << g << ": " << describe (spans);
+        EXPECT_GE (span.end - span.start, gesture.held - 0.3) << "gesture " << g << " fell silent while held: " << describe (spans);
+        EXPECT_LE (span.end - span.start, gesture.held + 1.0) << "gesture " << g << " went on sounding after the release: " << describe (spans);
+    }
+
+    // STOP and SAVE MIDI: each hold left its chord's three note-ons and three
+    // note-offs on the main channel (1 by default).
+    showVoice ("station-pads-voice-after.png");
+    ASSERT_TRUE (clickRecUntil (false, "station-pads-stopped.png")) << "STOP did not end the take";
+    for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
+    {
+        clickPage (saveMidiButton);
+        waitFor ([&] { return ! savedTakes().isEmpty(); });
+    }
+    screenshot ("station-pads-saved.png");
+    const auto takes = savedTakes();
+    ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes one take";
+    const auto csv = midiCsv (takes[0]);
+    artefactFolder().getChildFile ("station-pads-take.csv").replaceWithText (csv);
+    const auto events = noteEvents (csv);
+    const int chords[3][3] { { 64, 67, 71 }, { 69, 72, 76 }, { 74, 77, 81 } };
+    ASSERT_GE (events.size(), 18) << csv;
+    for (int pad = 0; pad < 3; ++pad)
+        for (int part = 0; part < 2; ++part)
+        {
+            // A chord's three note-ons (then note-offs) share one time; their order
+            // among themselves is the file writer's.
+            juce::StringArray expected, actual;
+            for (int n = 0; n < 3; ++n)
+            {
+                expected.add ("channel 1 note " + juce::String (chords[pad][n]) + (part == 0 ? " on" : " off"));
+                actual.add (events[pad * 6 + part * 3 + n]);
+            }
+            actual.sort (false);
+            EXPECT_EQ (actual, expected) << "pad " << names[pad] << (part == 0 ? " note-ons" : " note-offs") << ":\n" << csv;
+        }
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));

@@ -3,6 +3,10 @@
 
 #include "processor/UiMidi.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 using namespace murmel;
 using namespace murmel::test;
 
@@ -25,6 +29,12 @@ public:
 
     ChordPad& pad (int i) { return *rig().page->padButtons[i]; }
     void down (int i) { rig().host->mouse (rig().centreOf (pad (i)), true); }
+    /** A press held long enough for the window to draw the pad down. */
+    void hold (int i)
+    {
+        down (i);
+        paint();
+    }
     void up (int i) { rig().host->mouse (rig().centreOf (pad (i)), false); }
     void paint() { rig().page->createComponentSnapshot (rig().page->getLocalBounds()); }
     void accessibilityPress (int i)
@@ -59,6 +69,86 @@ public:
     }
 };
 
+/** Watches one pad through the page's own callbacks. Each chord that a click leaves
+    to the page's 600 ms timer gets two timers of the watch, started right after the
+    page's: one of 500 ms, which fires before the page's, and one of 600 ms, which
+    fires just after it (the framework fires timers in the order they fall due), so
+    what they see does not depend on the machine's speed. */
+struct ChordWatch
+{
+    struct Look
+    {
+        bool seen = false, held = false;
+        uint32_t chord = 0; // the pad's chord at the look
+    };
+    struct Chord
+    {
+        uint32_t id = 0;
+        Look at500, at600;
+    };
+    struct State
+    {
+        std::vector<Chord> chords;
+        int endedByLeavingDown = 0; // a return from the down state ended a click's chord
+        std::function<void()> onClickChord; // run once, when the first click's chord starts
+    };
+
+    ChordWatch (StationTab& p, int i) : page (p), pad (i)
+    {
+        auto& button = *page.padButtons[pad];
+        onState = button.onStateChange;
+        onClick = button.onClick;
+        button.onStateChange = [this] { observe (onState, true); };
+        button.onClick = [this] { observe (onClick, false); };
+    }
+
+    ~ChordWatch()
+    {
+        if (page.padButtons[pad] != nullptr)
+        {
+            page.padButtons[pad]->onStateChange = onState;
+            page.padButtons[pad]->onClick = onClick;
+        }
+    }
+
+    std::vector<Chord>& chords() { return state->chords; }
+
+    /** Every look of every click's chord has been taken. */
+    bool done() const
+    {
+        return std::all_of (state->chords.begin(), state->chords.end(), [] (const Chord& c) { return c.at500.seen && c.at600.seen; });
+    }
+
+    void observe (const std::function<void()>& callback, bool stateChange)
+    {
+        const bool heldBefore = page.padHeld[pad], pressed = page.padPressed[pad];
+        callback();
+        const auto id = page.padChord[pad];
+        if (stateChange && heldBefore && ! pressed && ! page.padHeld[pad] && ! page.padButtons[pad]->isDown())
+            ++state->endedByLeavingDown;
+        const bool clickChord = page.padHeld[pad] && ! page.padPressed[pad];
+        if (! clickChord || (! state->chords.empty() && state->chords.back().id == id))
+            return;
+
+        state->chords.push_back ({ id });
+        const auto index = state->chords.size() - 1;
+        for (const auto [ms, look] : { std::make_pair (500, &Chord::at500), std::make_pair (600, &Chord::at600) })
+            juce::Timer::callAfterDelay (ms, [weak = std::weak_ptr<State> (state), safe = juce::Component::SafePointer<StationTab> (&page),
+                                              p = pad, index, look = look]
+            {
+                if (auto s = weak.lock(); s != nullptr && safe != nullptr)
+                    s->chords[index].*look = { true, safe->padHeld[p], safe->padChord[p] };
+            });
+        if (auto next = std::exchange (state->onClickChord, nullptr))
+            next();
+    }
+
+    StationTab& page;
+    const int pad;
+    std::function<void()> onState, onClick;
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
 std::vector<EmittedEvent> chord (uint8_t status, std::initializer_list<int> notes)
 {
     std::vector<EmittedEvent> out;
@@ -82,7 +172,7 @@ TEST_F (ChordPads, heldPadsPlayTheDegreeChordsOfTheKeyOnTheMainChannel)
     {
         rig().page->shapeButtons[c.shape]->setToggleState (true, juce::sendNotification);
         setParameter (*rig().processor, "channel", c.channel);
-        down (c.pad);
+        hold (c.pad);
         EXPECT_EQ (sounding(), c.notes) << "pad " << c.pad;
         up (c.pad);
         EXPECT_TRUE (sounding().empty()) << "pad " << c.pad << " goes quiet when let go";
@@ -101,36 +191,46 @@ TEST_F (ChordPads, aPressSoundsUntilItsReleaseEvenAfterItWasPainted)
     expectEverythingEnded ("hold and release");
 }
 
-TEST_F (ChordPads, clicksWithoutAPressSoundForSixHundredMilliseconds)
+TEST_F (ChordPads, clicksTheFrameworkFlashesSoundForSixHundredMilliseconds)
 {
+    // Clicks without a press, and a press released before it was ever drawn down (a
+    // busy message loop gets the press and its release together).
     const std::pair<const char*, std::function<void()>> gestures[] {
         { "Return", [&] { pressReturn (1); } },
         { "accessibility press", [&] { accessibilityPress (1); } },
+        { "a mouse click too short to be drawn down", [&] { down (1); up (1); } },
     };
     for (const auto& [name, gesture] : gestures)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        paint(); // the window has drawn the pad as the last gesture left it
+        ChordWatch watch (*rig().page, 1);
         gesture();
-        pumpUntil ([&] { return rig().page->padHeld[1]; }, 1000);
+        ASSERT_TRUE (pumpUntil ([&] { return rig().page->padHeld[1]; })) << name;
         EXPECT_EQ (sounding(), chord (0x90, { 69, 72, 76 })) << name;
         paint();
-        pumpUntil ([&] { return ! pad (1).isDown(); }, 1000);
-        // The framework's flash has ended and the chord goes on (unless this machine
-        // stalled past the 600 ms meanwhile).
-        if (juce::Time::getMillisecondCounterHiRes() - start < 500.0)
-        {
-            EXPECT_EQ (sounding().size(), 3u) << name;
-        }
-        pumpUntil ([&] { return ! rig().page->padHeld[1]; }, 2000);
+        ASSERT_TRUE (pumpUntil ([&] { return ! pad (1).isDown() && ! watch.chords().empty() && watch.done(); })) << name;
         EXPECT_TRUE (sounding().empty()) << name << " ends by itself";
+        EXPECT_EQ (watch.state->endedByLeavingDown, 0) << name << ": the end of the framework's flash ended the click's chord";
+        ASSERT_EQ (watch.chords().size(), 1u) << name;
+        const auto& c = watch.chords()[0];
+        EXPECT_TRUE (c.at500.held && c.at500.chord == c.id) << name << " sounds until its 600 ms";
+        EXPECT_FALSE (c.at600.held) << name << " ends at its 600 ms";
     }
-    expectEverythingEnded ("keyboard and accessibility clicks");
+    expectEverythingEnded ("flashed clicks");
 }
 
 TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
 {
     const std::pair<const char*, std::function<void (ChordPads&)>> gestures[] {
         { "instantaneous click", [] (ChordPads& t) { t.down (0); t.up (0); t.rig().blocks(); } },
+        { "a mouse click of 120 ms", [] (ChordPads& t)
+          {
+              t.hold (1);
+              pump (120);
+              EXPECT_EQ (t.sounding().size(), 3u) << "the click is heard while the button is down";
+              t.up (1);
+              EXPECT_TRUE (t.sounding().empty()) << "drawn down, it was a press, which ends at its release";
+          } },
         { "press during a click's chord", [] (ChordPads& t)
           {
               t.pressReturn (2);
@@ -144,7 +244,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "key changed while held", [] (ChordPads& t)
           {
-              t.down (0);
+              t.hold (0);
               t.rig().blocks();
               setParameter (*t.rig().processor, "root", 2.0f);
               setParameter (*t.rig().processor, "scale", 1.0f);
@@ -153,7 +253,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "channel changed while held", [] (ChordPads& t)
           {
-              t.down (1);
+              t.hold (1);
               t.rig().blocks();
               setParameter (*t.rig().processor, "channel", 9.0f);
               t.up (1);
@@ -163,7 +263,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "dragged off while held", [] (ChordPads& t)
           {
-              t.down (0);
+              t.hold (0);
               t.rig().blocks();
               t.rig().host->mouse ({ 5, 5 }, true);
               t.rig().blocks();
@@ -172,7 +272,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "two pads at once", [] (ChordPads& t)
           {
-              t.down (0);
+              t.hold (0);
               t.pressReturn (2);
               pumpUntil ([&] { return t.rig().page->padHeld[2]; });
               t.rig().blocks();
@@ -181,7 +281,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "page hidden while held", [] (ChordPads& t)
           {
-              t.down (1);
+              t.hold (1);
               t.rig().blocks();
               t.rig().page->setVisible (false);
               t.rig().blocks();
@@ -190,7 +290,7 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
           } },
         { "page destroyed while held", [] (ChordPads& t)
           {
-              t.down (0);
+              t.hold (0);
               t.pressReturn (2);
               pumpUntil ([&] { return t.rig().page->padHeld[2]; });
               t.rig().blocks();
@@ -208,29 +308,25 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
 
 TEST_F (ChordPads, aClicksEndLeavesALaterChordOfThePadAlone)
 {
+    // The second click is queued as soon as the first chord starts, so it always
+    // comes before the first click's end.
+    ChordWatch watch (*rig().page, 0);
+    watch.state->onClickChord = [this] { pressReturn (0); };
     pressReturn (0);
-    pumpUntil ([&] { return rig().page->padHeld[0]; });
-    const auto first = juce::Time::getMillisecondCounterHiRes();
-    pump (300);
-    const auto chords = rig().page->padChord[0];
-    pressReturn (0);
-    pumpUntil ([&] { return rig().page->padChord[0] != chords; });
-    const auto second = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (pumpUntil ([&] { return watch.chords().size() == 2 && watch.done(); }));
 
-    // Past the first click's 600 ms, and (unless this machine stalled) before the second's.
-    pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() - first > 660.0; });
-    if (juce::Time::getMillisecondCounterHiRes() - second < 560.0)
-    {
-        EXPECT_TRUE (rig().page->padHeld[0]) << "the first click's end must not end the second click's chord";
-    }
-    pumpUntil ([&] { return ! rig().page->padHeld[0]; });
+    const auto& first = watch.chords()[0];
+    const auto& second = watch.chords()[1];
+    EXPECT_TRUE (first.at600.held && first.at600.chord == second.id) << "the first click's end must not end the second click's chord";
+    EXPECT_TRUE (second.at500.held && second.at500.chord == second.id);
+    EXPECT_FALSE (second.at600.held) << "the second click's chord ends at its own 600 ms";
     expectEverythingEnded ("two clicks");
 }
 
 TEST_F (ChordPads, aFullQueueRefusesNewChordsButNeverDropsANoteOff)
 {
     // No audio runs, so nothing empties the queue while the pads keep playing.
-    down (0);
+    hold (0);
     int refused = 0;
     for (int i = 0; i < 120; ++i)
     {

@@ -2,7 +2,11 @@
 
 // A window for in-process page tests without an X server: a top-level component whose
 // peer is a stand-in that records repaints and lets tests move and press a real mouse
-// source, so the framework's own mouse handling, focus and accessibility work.
+// source, so the framework's own mouse handling, focus and accessibility work. The
+// stand-in pointer keeps the window system's answer to "where is the mouse" with the
+// events, as an X server does.
+#include "StandInPointer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -76,14 +80,13 @@ public:
 
     RecordingPeer& peer() { return *static_cast<RecordingPeer*> (getPeer()); }
 
-    /** Moves the mouse to p (host coordinates), with the left button down or up. */
+    /** Moves the mouse to p (host coordinates), with the left button down or up, the
+        way an X server reports it: the pointer first, then the event. */
     void mouse (juce::Point<int> p, bool down)
     {
-        // The framework's drag auto-repeat (left running by sliders and the like) would
-        // move a held mouse to where the absent X server says the pointer is.
-        juce::Desktop::getInstance().beginDragAutoRepeat (0);
         if (down && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
             mouse (p, false);
+        setStandInPointer (localPointToGlobal (p), down);
         const auto mods = down ? juce::ModifierKeys::leftButtonModifier : 0;
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (mods);
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), juce::ModifierKeys (mods),

@@ -5,6 +5,8 @@
 #include "SaveScript.h"
 
 #include "common/AllocationGuard.h"
+#include "processor/voice/Scales.h"
+#include "sound/station/ChordPads.h"
 #include "sound/station/SoundMaker.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -21,6 +23,15 @@ protected:
     StationTab& page() { return *rig.page; }
     void click (juce::Button& b) { b.triggerClick(); pump (5); }
     void chooseKind (SoundKind kind) { click (*page().kindButtons[(int) kind]); }
+};
+
+/** The user's music folder, made for one test and gone with it: the other tests of
+    the process start from a home without one. */
+struct MusicFolder
+{
+    MusicFolder() { folder.createDirectory(); }
+    ~MusicFolder() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
 };
 } // namespace
 
@@ -101,6 +112,48 @@ TEST_F (StationPage, chordLineFollowsTheKeyAndRepaintsOnlyWhenItChanges)
     click (*page().shapeButtons[2]); // the shape does not change the lowest notes
     pump (300);
     EXPECT_FALSE (rig.host->peer().repainted (page().chordTextArea));
+}
+
+TEST_F (StationPage, chordLineDrawsItsTwoLinesWholeInsideItsArea)
+{
+    auto& p = page();
+    const auto area = p.chordTextArea;
+    const juce::Rectangle<int> boxes[] { p.chordLineBox (0), p.chordLineBox (1) };
+    ASSERT_TRUE (area.contains (boxes[0].getUnion (boxes[1])));
+
+    p.chordText = {};
+    const auto blank = p.createComponentSnapshot (area);
+
+    // Every key, so the longest scale and note names are among them.
+    for (int root = 0; root < 12; ++root)
+        for (int scale = 0; scale < numScales; ++scale)
+        {
+            p.chordText = chordLine (root, scale, ChordShape::automatic);
+            const auto shot = p.createComponentSnapshot (area);
+            juce::Rectangle<int> ink[2];
+            bool outside = false;
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                {
+                    if (shot.getPixelAt (x, y) == blank.getPixelAt (x, y))
+                        continue;
+                    const auto at = area.getPosition() + juce::Point<int> (x, y);
+                    const auto line = boxes[0].contains (at) ? 0 : boxes[1].contains (at) ? 1 : -1;
+                    if (line < 0)
+                        outside = true;
+                    else
+                        ink[line] = ink[line].isEmpty() ? juce::Rectangle<int> (at.x, at.y, 1, 1) : ink[line].getUnion ({ at.x, at.y, 1, 1 });
+                }
+            const auto what = p.chordText.replace ("\n", " / ");
+            EXPECT_FALSE (outside) << "drawn outside the two line boxes (a third line?): " << what;
+            for (int line = 0; line < 2; ++line)
+            {
+                EXPECT_FALSE (ink[line].isEmpty()) << "line " << line << " is missing: " << what;
+                // A line too wide for its box would be cut at the box's sides.
+                EXPECT_GT (ink[line].getX(), area.getX()) << "line " << line << " runs out: " << what;
+                EXPECT_LT (ink[line].getRight(), area.getRight()) << "line " << line << " runs out: " << what;
+            }
+        }
 }
 
 TEST_F (StationPage, makeAndPlayBuildsTheRecipeShowsItAndHandsItToThePlayer)
@@ -200,9 +253,10 @@ TEST_F (StationPage, saveWavWritesTheSoundOfThePressUnderTheReturnedName)
     EXPECT_EQ (info.channels, 2);
     EXPECT_EQ (info.samples, 96000) << "the two-second sound of the press, not the newer half second";
 
-    juce::File::getSpecialLocation (juce::File::userMusicDirectory).createDirectory();
+    // With a music folder the dialog starts there.
+    const MusicFolder music;
     click (p.saveButton);
-    EXPECT_EQ (dialogs.proposed.getParentDirectory(), juce::File::getSpecialLocation (juce::File::userMusicDirectory));
+    EXPECT_EQ (dialogs.proposed.getParentDirectory(), music.folder);
     dialogs.choose (folder.getChildFile ("LOUD.WAV"));
     EXPECT_TRUE (folder.getChildFile ("LOUD.WAV").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("LOUD.WAV.wav").exists());
