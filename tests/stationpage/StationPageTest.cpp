@@ -5,7 +5,7 @@
 #include "SaveScript.h"
 
 #include "common/AllocationGuard.h"
-#include "processor/voice/Scales.h"
+#include "theory/Scales.h"
 #include "sound/station/ChordPads.h"
 #include "sound/station/SoundMaker.h"
 
