@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 // One animation frame of the editor, painted into an image the size of the window;
 // "xRealtime" is frames per second of CPU time divided by the frame rate of the
 // animation timer (1000 / 83 ms), so 1 means a whole core just keeps up.
@@ -61,6 +63,162 @@ void editorFrame (benchmark::State& state)
     reportTickShare (state);
 }
 BENCHMARK (editorFrame)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
+
+/** Keeps the areas that the component it sits on asks to have repainted, as a window's
+    peer would collect them, without reaching any window system. */
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder (juce::Component& c) : owner (c) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { region.add (owner.getLocalBounds()); return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { region.add (area); return false; }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> region;
+
+private:
+    juce::Component& owner;
+};
+
+/** Runs, for one stretch of time, the callbacks of the timers that the editor's
+    components keep running, as often as their intervals give: the pages' display
+    timers and the scope's own. The tooltip window is left out: it asks the desktop
+    where the mouse is. */
+class TimerDriver
+{
+public:
+    void run (juce::Component& root, double milliseconds)
+    {
+        for (auto* c : root.getChildren())
+        {
+            if (dynamic_cast<juce::TooltipWindow*> (c) != nullptr || ! c->isShowing())
+                continue;
+            if (auto* timer = timerOf (c); timer != nullptr && timer->isTimerRunning())
+            {
+                auto& due = owed[timer];
+                due += milliseconds;
+                for (const auto interval = (double) timer->getTimerInterval(); due >= interval; due -= interval)
+                    timer->timerCallback();
+            }
+            run (*c, milliseconds);
+        }
+    }
+
+private:
+    static juce::Timer* timerOf (juce::Component* c)
+    {
+        // The framework's visualiser keeps its timer as a private base.
+        if (auto* visualiser = dynamic_cast<juce::AudioVisualiserComponent*> (c))
+            return (juce::Timer*) visualiser;
+        return dynamic_cast<juce::Timer*> (c);
+    }
+
+    std::map<juce::Timer*, double> owed;
+};
+
+/** What one animation tick costs a window at rest, with the tab given by the argument
+    shown: the editor's tick and the page timers that run in those 83 ms, then the
+    repaint that the window's peer does for the areas they asked for (it clears them
+    in its image, paints the window clipped to them and copies them out). "pixels" is
+    how much of the window a tick paints again. */
+void editorTickAtRest (benchmark::State& state)
+{
+    murmel::Processor processor;
+    processor.prepareToPlay (48000.0, 512);
+    // The audio goes on at rest: 83 ms of silence is eight blocks, outside the timing.
+    juce::AudioBuffer<float> silence (juce::jmax (2, processor.getTotalNumInputChannels(),
+                                                  processor.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    auto playSilence = [&]
+    {
+        for (int block = 0; block < 8; ++block)
+        {
+            silence.clear();
+            midi.clear();
+            processor.processBlock (silence, midi);
+        }
+    };
+    murmel::Editor editor (processor);
+    editor.stopTimer();
+
+    juce::Component window;
+    window.setBounds (editor.getLocalBounds());
+    window.addAndMakeVisible (editor);
+    window.setVisible (true);
+    auto* recorder = new RepaintRecorder (window);
+    window.setCachedComponentImage (recorder);
+
+    const auto tab = (int) state.range (0);
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
+            {
+                button->setToggleState (true, juce::dontSendNotification);
+                button->onClick();
+            }
+    state.SetLabel (murmel::tabSpecs()[(size_t) tab].name);
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    juce::Image screen (juce::Image::RGB, window.getWidth(), window.getHeight(), true);
+    auto repaintRecorded = [&]
+    {
+        const auto region = recorder->region;
+        recorder->region.clear();
+        const auto total = region.getBounds();
+        if (total.isEmpty())
+            return 0.0;
+
+        juce::RectangleList<int> clip (region);
+        clip.offsetAll (-total.getX(), -total.getY());
+        for (auto r : region)
+            image.clear (r - total.getPosition());
+        {
+            juce::LowLevelGraphicsSoftwareRenderer context (image, -total.getPosition(), clip);
+            juce::Graphics g (context);
+            window.paintEntireComponent (g, true);
+        }
+        double pixels = 0.0;
+        for (auto r : region)
+        {
+            screen.moveImageSection (r.getX(), r.getY(), r.getX(), r.getY(), r.getWidth(), r.getHeight());
+            juce::Graphics out (screen);
+            out.drawImage (image, r.getX(), r.getY(), r.getWidth(), r.getHeight(),
+                           r.getX() - total.getX(), r.getY() - total.getY(), r.getWidth(), r.getHeight());
+            pixels += (double) r.getWidth() * r.getHeight();
+        }
+        return pixels;
+    };
+
+    // The window paints whole once, and the first ticks find what was left from
+    // before (the scope's first samples, the status line).
+    recorder->region.add (window.getLocalBounds());
+    repaintRecorded();
+    TimerDriver timers;
+    for (int i = 0; i < 40; ++i)
+    {
+        playSilence();
+        editor.timerCallback();
+        timers.run (editor, 83.0);
+        repaintRecorded();
+    }
+
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        playSilence();
+        state.ResumeTiming();
+        editor.timerCallback();
+        timers.run (editor, 83.0);
+        pixels += repaintRecorded();
+    }
+    reportTickShare (state);
+    state.counters["pixels"] = benchmark::Counter (pixels / (double) state.iterations() / (window.getWidth() * window.getHeight()));
+    window.removeChildComponent (&editor);
+}
+BENCHMARK (editorTickAtRest)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
 
 void boardGeneration (benchmark::State& state)
 {
