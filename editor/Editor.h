@@ -61,6 +61,11 @@ private:
     void paintStill (juce::Graphics&, bool sparks);
     void paintHeader (juce::Graphics&);
     void paintProgramName (juce::Graphics&);
+    void repaintSparks();
+    void repaintUnlessHidden (juce::Rectangle<int> area);
+    void followProgramName();
+    void followFocus();
+    juce::Rectangle<int> focusRing() const;
 
     Processor& processor;
     VoiceTab voiceTab { processor };
@@ -90,6 +95,12 @@ private:
     juce::RectangleList<int> moving;
     float movingPhase = -1.0f;
     bool movingSparks = false;
+
+    // What the window shows now, so that a tick repaints only what it changes: the
+    // sparks where the last tick left them, the program name and the focus ring.
+    juce::RectangleList<int> shownSparks;
+    juce::String shownProgramName;
+    juce::Rectangle<int> shownFocusRing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -17,6 +17,11 @@ void Page::parentHierarchyChanged()
     setOpaque (findBackdrop() != nullptr);
 }
 
+bool Page::hides (juce::Rectangle<int> area) const
+{
+    return isVisible() && isOpaque() && staticLayer.isValid() && staticCover.covers (area - getPosition());
+}
+
 void Page::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();

@@ -12,10 +12,10 @@ class PageBackdrop;
 
 /** A page behind one of the editor's tabs.
 
-    The editor repaints everything on every animation tick, and the software renderer
-    pays for every pixel each time, so a page splits its drawing in two: what does not
-    change between two resizes is drawn once into an image and reused, and only what
-    moves is drawn on every paint.
+    The software renderer pays for every pixel it paints, so a page splits its drawing
+    in two: what does not change between two resizes is drawn once into an image and
+    reused, and only what moves is drawn on every paint. A page repaints what changed
+    itself; the editor's animation tick repaints only around its moving sparks.
 
     Inside the editor a page is opaque: it bakes what the editor shows under it into
     its static layer, so the board under the page is never painted, and redraws only
@@ -31,6 +31,11 @@ public:
 
     void paint (juce::Graphics&) final;
     void parentHierarchyChanged() override;
+
+    /** Whether the page is shown and its static drawing opaque over all of area (in
+        the parent's coordinates): nothing under it shows there, so a change of what
+        lies under it needs no repaint. False until the page has painted. */
+    bool hides (juce::Rectangle<int> area) const;
 
 protected:
     /** What stays put until the next resize: card frames, captions, fixed pictures. */
