@@ -4,9 +4,11 @@
 #include "editor/look/DrawingHelpers.h"
 #include "processor/MurmelProcessor.h"
 
+#include "common/RepaintRecorder.h"
+#include "common/TimerDriver.h"
+
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 // One animation frame of the editor, painted into an image the size of the window;
 // "xRealtime" is frames per second of CPU time divided by the frame rate of the
@@ -64,60 +66,6 @@ void editorFrame (benchmark::State& state)
 }
 BENCHMARK (editorFrame)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
 
-/** Keeps the areas that the component it sits on asks to have repainted, as a window's
-    peer would collect them, without reaching any window system. */
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder (juce::Component& c) : owner (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { region.add (owner.getLocalBounds()); return false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { region.add (area); return false; }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> region;
-
-private:
-    juce::Component& owner;
-};
-
-/** Runs, for one stretch of time, the callbacks of the timers that the editor's
-    components keep running, as often as their intervals give: the pages' display
-    timers and the scope's own. The tooltip window is left out: it asks the desktop
-    where the mouse is. */
-class TimerDriver
-{
-public:
-    void run (juce::Component& root, double milliseconds)
-    {
-        for (auto* c : root.getChildren())
-        {
-            if (dynamic_cast<juce::TooltipWindow*> (c) != nullptr || ! c->isShowing())
-                continue;
-            if (auto* timer = timerOf (c); timer != nullptr && timer->isTimerRunning())
-            {
-                auto& due = owed[timer];
-                due += milliseconds;
-                for (const auto interval = (double) timer->getTimerInterval(); due >= interval; due -= interval)
-                    timer->timerCallback();
-            }
-            run (*c, milliseconds);
-        }
-    }
-
-private:
-    static juce::Timer* timerOf (juce::Component* c)
-    {
-        // The framework's visualiser keeps its timer as a private base.
-        if (auto* visualiser = dynamic_cast<juce::AudioVisualiserComponent*> (c))
-            return (juce::Timer*) visualiser;
-        return dynamic_cast<juce::Timer*> (c);
-    }
-
-    std::map<juce::Timer*, double> owed;
-};
-
 /** What one animation tick costs a window at rest, with the tab given by the argument
     shown: the editor's tick and the page timers that run in those 83 ms, then the
     repaint that the window's peer does for the areas they asked for (it clears them
@@ -147,8 +95,7 @@ void editorTickAtRest (benchmark::State& state)
     window.setBounds (editor.getLocalBounds());
     window.addAndMakeVisible (editor);
     window.setVisible (true);
-    auto* recorder = new RepaintRecorder (window);
-    window.setCachedComponentImage (recorder);
+    auto* recorder = &murmel::test::RepaintRecorder::attach (window);
 
     const auto tab = (int) state.range (0);
     for (auto* child : editor.getChildren())
@@ -195,7 +142,7 @@ void editorTickAtRest (benchmark::State& state)
     // before (the scope's first samples, the status line).
     recorder->region.add (window.getLocalBounds());
     repaintRecorded();
-    TimerDriver timers;
+    murmel::test::TimerDriver timers;
     for (int i = 0; i < 40; ++i)
     {
         playSilence();

@@ -10,6 +10,7 @@
 #include "quento/QuentoArt.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace murmel
@@ -157,6 +158,12 @@ void Editor::resized()
 
 void Editor::timerCallback()
 {
+    // The sparks as the window shows them: those of the last paint's phase, and
+    // those the last tick drew, which reduced motion may have switched off since.
+    const auto shownNow = movingArea();
+    for (auto area : shownNow)
+        shownSparks.addWithoutMerging (area);
+
     phase += 1.0f / 12.0f;
 
     for (auto* page : pages())
@@ -182,12 +189,62 @@ void Editor::repaintSparks()
 void Editor::repaintUnlessHidden (juce::Rectangle<int> area)
 {
     // Under the header's card and under a page's opaque drawing a spark never shows.
-    if (area.isEmpty() || headerCover.covers (area))
-        return;
+    juce::RectangleList<int> shown (area);
+    shown.subtract (headerCover.coveredPart (area));
     for (auto* page : pages())
-        if (page->hides (area))
-            return;
-    repaint (area);
+        shown.subtract (page->hiddenPart (area));
+
+    for (auto part : shown)
+        for (auto r : wholeDrawings (part))
+            repaint (r);
+}
+
+juce::RectangleList<int> Editor::wholeDrawings (juce::Rectangle<int> area)
+{
+    // The software renderer shades a shape's edge a little differently where a clip
+    // cuts through it, so whatever draws shapes straight onto the window and is
+    // touched is repainted whole, as its own repaint would. A page on the board
+    // draws what lies under a spark as a patch, the same under any clip, and a
+    // control kept in an image is copied; the program name and the focus ring are
+    // drawn here.
+    juce::RectangleList<int> region (area);
+    auto cut = [&region] (juce::Rectangle<int> bounds)
+    {
+        if (bounds.isEmpty() || ! region.intersects (bounds) || region.containsRectangle (bounds))
+            return false;
+        region.add (bounds);
+        return true;
+    };
+
+    std::function<bool (juce::Component&)> growBy = [&] (juce::Component& c)
+    {
+        auto grew = false;
+        for (auto* child : c.getChildren())
+        {
+            if (! child->isVisible() || child->getCachedComponentImage() != nullptr)
+                continue;
+            if (auto* page = dynamic_cast<Page*> (child); page != nullptr && &c == this)
+            {
+                for (auto live : page->liveArea())
+                    grew = cut (live + page->getPosition()) || grew;
+            }
+            else
+            {
+                grew = cut (getLocalArea (child, child->getLocalBounds())) || grew;
+            }
+            grew = growBy (*child) || grew;
+        }
+        return grew;
+    };
+
+    for (auto grew = true; grew;)
+    {
+        grew = cut (nameArea);
+        if (! shownFocusRing.isEmpty())
+            grew = cut (shownFocusRing.expanded (3)) || grew;
+        grew = growBy (*this) || grew;
+    }
+    return region;
 }
 
 void Editor::followProgramName()
@@ -225,8 +282,16 @@ void Editor::paint (juce::Graphics& g)
     drawImageInClip (g, still, {});
 
     for (auto area : movingArea())
-        if (g.clipRegionIntersects (area) && ! headerCover.covers (area))
-            patches.paint (g, area, getLocalBounds(), [&] (juce::Graphics& patch) { paintMovingBackdrop (patch, area); });
+    {
+        if (! g.clipRegionIntersects (area) || headerCover.covers (area))
+            continue;
+        // Where the header's card hides the spark, the still picture stays: a patch
+        // draws the scaled header images a shade differently.
+        juce::Graphics::ScopedSaveState saved (g);
+        for (auto covered : headerCover.coveredPart (area))
+            g.excludeClipRegion (covered);
+        patches.paint (g, area, getLocalBounds(), [&] (juce::Graphics& patch) { paintMovingBackdrop (patch, area); });
+    }
 
     paintProgramName (g);
 }

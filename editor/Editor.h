@@ -63,6 +63,7 @@ private:
     void paintProgramName (juce::Graphics&);
     void repaintSparks();
     void repaintUnlessHidden (juce::Rectangle<int> area);
+    juce::RectangleList<int> wholeDrawings (juce::Rectangle<int> area);
     void followProgramName();
     void followFocus();
     juce::Rectangle<int> focusRing() const;
@@ -97,7 +98,7 @@ private:
     bool movingSparks = false;
 
     // What the window shows now, so that a tick repaints only what it changes: the
-    // sparks where the last tick left them, the program name and the focus ring.
+    // sparks where the last tick drew them, the program name and the focus ring.
     juce::RectangleList<int> shownSparks;
     juce::String shownProgramName;
     juce::Rectangle<int> shownFocusRing;

@@ -17,9 +17,13 @@ void Page::parentHierarchyChanged()
     setOpaque (findBackdrop() != nullptr);
 }
 
-bool Page::hides (juce::Rectangle<int> area) const
+juce::RectangleList<int> Page::hiddenPart (juce::Rectangle<int> area) const
 {
-    return isVisible() && isOpaque() && staticLayer.isValid() && staticCover.covers (area - getPosition());
+    if (! isVisible() || ! isOpaque() || ! staticLayer.isValid())
+        return {};
+    auto hidden = staticCover.coveredPart (area - getPosition());
+    hidden.offsetAll (getPosition());
+    return hidden;
 }
 
 void Page::paint (juce::Graphics& g)

@@ -32,10 +32,16 @@ public:
     void paint (juce::Graphics&) final;
     void parentHierarchyChanged() override;
 
-    /** Whether the page is shown and its static drawing opaque over all of area (in
-        the parent's coordinates): nothing under it shows there, so a change of what
-        lies under it needs no repaint. False until the page has painted. */
-    bool hides (juce::Rectangle<int> area) const;
+    /** The part of area (in the parent's coordinates) where the page is shown and its
+        static drawing is opaque: nothing under it shows there, so a change of what
+        lies under it needs no repaint. Nothing until the page has painted. */
+    juce::RectangleList<int> hiddenPart (juce::Rectangle<int> area) const;
+
+    /** Where paintLive draws, in the page's coordinates. The software renderer shades
+        an edge a little differently where a clip cuts through it, so a repaint of the
+        page from outside (a spark going by) that touches one of these repaints all of
+        it, as the page's own repaint of it would. */
+    virtual juce::RectangleList<int> liveArea() const { return {}; }
 
 protected:
     /** What stays put until the next resize: card frames, captions, fixed pictures. */

@@ -260,6 +260,13 @@ void VoiceTab::paintLive (juce::Graphics& g)
     g.drawFittedText (statusText, statusArea, juce::Justification::centredLeft, 2);
 }
 
+juce::RectangleList<int> VoiceTab::liveArea() const
+{
+    juce::RectangleList<int> area (heardArea);
+    area.add (statusArea);
+    return area;
+}
+
 void VoiceTab::timerCallback()
 {
     // Behind another tab the page keeps following only while it has work to finish.

@@ -45,6 +45,7 @@ public:
     void resized() override;
     void visibilityChanged() override;
     void timerCallback() override;
+    juce::RectangleList<int> liveArea() const override;
 
     /** Shows an action's message on the status line for at least five seconds; then
         the port status comes back. */
