@@ -10,8 +10,8 @@
 #include "quento/QuentoArt.h"
 
 #include <cmath>
-#include <functional>
 #include <map>
+#include <vector>
 
 namespace murmel
 {
@@ -179,27 +179,49 @@ void Editor::timerCallback()
 
 void Editor::repaintSparks()
 {
+    juce::RectangleList<int> region;
     for (auto area : shownSparks)
-        repaintUnlessHidden (area);
+        addUnlessHidden (region, area);
     shownSparks = movingArea();
     for (auto area : shownSparks)
-        repaintUnlessHidden (area);
+        addUnlessHidden (region, area);
+
+    if (region.isEmpty())
+        return;
+    for (auto r : withWholeDrawings (std::move (region)))
+        repaint (r);
 }
 
-void Editor::repaintUnlessHidden (juce::Rectangle<int> area)
+void Editor::addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area)
 {
     // Under the header's card and under a page's opaque drawing a spark never shows.
     juce::RectangleList<int> shown (area);
     shown.subtract (headerCover.coveredPart (area));
     for (auto* page : pages())
         shown.subtract (page->hiddenPart (area));
-
-    for (auto part : shown)
-        for (auto r : wholeDrawings (part))
-            repaint (r);
+    region.add (shown);
 }
 
-juce::RectangleList<int> Editor::wholeDrawings (juce::Rectangle<int> area)
+void Editor::addShapeDrawings (const juce::Component& c, std::vector<juce::Rectangle<int>>& drawings) const
+{
+    for (auto* child : c.getChildren())
+    {
+        if (! child->isVisible() || child->getCachedComponentImage() != nullptr)
+            continue;
+        if (auto* page = dynamic_cast<const Page*> (child); page != nullptr && &c == this)
+        {
+            for (auto live : page->liveArea())
+                drawings.push_back (live + page->getPosition());
+        }
+        else
+        {
+            drawings.push_back (getLocalArea (child, child->getLocalBounds()));
+        }
+        addShapeDrawings (*child, drawings);
+    }
+}
+
+juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> region) const
 {
     // The software renderer shades a shape's edge a little differently where a clip
     // cuts through it, so whatever draws shapes straight onto the window and is
@@ -207,42 +229,21 @@ juce::RectangleList<int> Editor::wholeDrawings (juce::Rectangle<int> area)
     // draws what lies under a spark as a patch, the same under any clip, and a
     // control kept in an image is copied; the program name and the focus ring are
     // drawn here.
-    juce::RectangleList<int> region (area);
-    auto cut = [&region] (juce::Rectangle<int> bounds)
-    {
-        if (bounds.isEmpty() || ! region.intersects (bounds) || region.containsRectangle (bounds))
-            return false;
-        region.add (bounds);
-        return true;
-    };
-
-    std::function<bool (juce::Component&)> growBy = [&] (juce::Component& c)
-    {
-        auto grew = false;
-        for (auto* child : c.getChildren())
-        {
-            if (! child->isVisible() || child->getCachedComponentImage() != nullptr)
-                continue;
-            if (auto* page = dynamic_cast<Page*> (child); page != nullptr && &c == this)
-            {
-                for (auto live : page->liveArea())
-                    grew = cut (live + page->getPosition()) || grew;
-            }
-            else
-            {
-                grew = cut (getLocalArea (child, child->getLocalBounds())) || grew;
-            }
-            grew = growBy (*child) || grew;
-        }
-        return grew;
-    };
+    std::vector<juce::Rectangle<int>> drawings { nameArea };
+    if (! shownFocusRing.isEmpty())
+        drawings.push_back (shownFocusRing.expanded (3));
+    addShapeDrawings (*this, drawings);
 
     for (auto grew = true; grew;)
     {
-        grew = cut (nameArea);
-        if (! shownFocusRing.isEmpty())
-            grew = cut (shownFocusRing.expanded (3)) || grew;
-        grew = growBy (*this) || grew;
+        grew = false;
+        for (auto bounds : drawings)
+        {
+            if (bounds.isEmpty() || ! region.intersects (bounds) || region.containsRectangle (bounds))
+                continue;
+            region.add (bounds);
+            grew = true;
+        }
     }
     return region;
 }

@@ -15,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 namespace murmel
 {
@@ -62,8 +63,9 @@ private:
     void paintHeader (juce::Graphics&);
     void paintProgramName (juce::Graphics&);
     void repaintSparks();
-    void repaintUnlessHidden (juce::Rectangle<int> area);
-    juce::RectangleList<int> wholeDrawings (juce::Rectangle<int> area);
+    void addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area);
+    void addShapeDrawings (const juce::Component&, std::vector<juce::Rectangle<int>>& drawings) const;
+    juce::RectangleList<int> withWholeDrawings (juce::RectangleList<int> region) const;
     void followProgramName();
     void followFocus();
     juce::Rectangle<int> focusRing() const;
