@@ -305,7 +305,7 @@ void Editor::refreshLayers()
 
     pcb = generateBoard (w, h);
 
-    juce::Image header (juce::Image::ARGB, pcb.image.getWidth(), pcb.image.getHeight(), true);
+    header = juce::Image (juce::Image::ARGB, pcb.image.getWidth(), pcb.image.getHeight(), true);
     {
         juce::Graphics layer (header);
         paintHeader (layer);
@@ -343,7 +343,14 @@ void Editor::paintStill (juce::Graphics& g, bool sparks)
 
     // Most patches lie where the header draws nothing; its card and title are the
     // dearest part of a patch.
-    if (headerArea.intersectsRectangle (g.getClipBounds()))
+    const auto clip = g.getClipBounds();
+    if (! headerArea.intersectsRectangle (clip))
+        return;
+    // Just below the card the header is only its shadow, one shape: laid from the
+    // header's own image it gives the same pixels, without building the card again.
+    if (clip.getY() >= headerHeight && clip.getBottom() <= headerHeight + 24)
+        drawImageInClip (g, header, {});
+    else
         paintHeader (g);
 }
 

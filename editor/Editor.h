@@ -88,6 +88,7 @@ private:
     // Drawn once per size from pcb: the frame without its sparks and program name,
     // where the header hides the board, and the faint beams over the children.
     juce::Image still;
+    juce::Image header;
     OpaqueCover headerCover;
     juce::RectangleList<int> headerArea;
     juce::Image beamsOver;
