@@ -4,7 +4,11 @@
 #include "editor/look/DrawingHelpers.h"
 #include "processor/MurmelProcessor.h"
 
+#include "common/RepaintRecorder.h"
+#include "common/TimerDriver.h"
+
 #include <benchmark/benchmark.h>
+
 
 // One animation frame of the editor, painted into an image the size of the window;
 // "xRealtime" is frames per second of CPU time divided by the frame rate of the
@@ -61,6 +65,107 @@ void editorFrame (benchmark::State& state)
     reportTickShare (state);
 }
 BENCHMARK (editorFrame)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
+
+/** What one animation tick costs a window at rest, with the tab given by the argument
+    shown: the editor's tick and the page timers that run in those 83 ms, then the
+    repaint that the window's peer does for the areas they asked for (it clears them
+    in its image, paints the window clipped to them and copies them out). "pixels" is
+    how much of the window a tick paints again. */
+void editorTickAtRest (benchmark::State& state)
+{
+    murmel::Processor processor;
+    processor.prepareToPlay (48000.0, 512);
+    // The audio goes on at rest: 83 ms of silence is eight blocks, outside the timing.
+    juce::AudioBuffer<float> silence (juce::jmax (2, processor.getTotalNumInputChannels(),
+                                                  processor.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    auto playSilence = [&]
+    {
+        for (int block = 0; block < 8; ++block)
+        {
+            silence.clear();
+            midi.clear();
+            processor.processBlock (silence, midi);
+        }
+    };
+    murmel::Editor editor (processor);
+    editor.stopTimer();
+
+    juce::Component window;
+    window.setBounds (editor.getLocalBounds());
+    window.addAndMakeVisible (editor);
+    window.setVisible (true);
+    auto* recorder = &murmel::test::RepaintRecorder::attach (window);
+
+    const auto tab = (int) state.range (0);
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
+            {
+                button->setToggleState (true, juce::dontSendNotification);
+                button->onClick();
+            }
+    state.SetLabel (murmel::tabSpecs()[(size_t) tab].name);
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    juce::Image screen (juce::Image::RGB, window.getWidth(), window.getHeight(), true);
+    auto repaintRecorded = [&]
+    {
+        const auto region = recorder->region;
+        recorder->region.clear();
+        const auto total = region.getBounds();
+        if (total.isEmpty())
+            return 0.0;
+
+        juce::RectangleList<int> clip (region);
+        clip.offsetAll (-total.getX(), -total.getY());
+        for (auto r : region)
+            image.clear (r - total.getPosition());
+        {
+            juce::LowLevelGraphicsSoftwareRenderer context (image, -total.getPosition(), clip);
+            juce::Graphics g (context);
+            window.paintEntireComponent (g, true);
+        }
+        double pixels = 0.0;
+        for (auto r : region)
+        {
+            screen.moveImageSection (r.getX(), r.getY(), r.getX(), r.getY(), r.getWidth(), r.getHeight());
+            juce::Graphics out (screen);
+            out.drawImage (image, r.getX(), r.getY(), r.getWidth(), r.getHeight(),
+                           r.getX() - total.getX(), r.getY() - total.getY(), r.getWidth(), r.getHeight());
+            pixels += (double) r.getWidth() * r.getHeight();
+        }
+        return pixels;
+    };
+
+    // The window paints whole once, and the first ticks find what was left from
+    // before (the scope's first samples, the status line).
+    recorder->region.add (window.getLocalBounds());
+    repaintRecorded();
+    murmel::test::TimerDriver timers;
+    for (int i = 0; i < 40; ++i)
+    {
+        playSilence();
+        editor.timerCallback();
+        timers.run (editor, 83.0);
+        repaintRecorded();
+    }
+
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        playSilence();
+        state.ResumeTiming();
+        editor.timerCallback();
+        timers.run (editor, 83.0);
+        pixels += repaintRecorded();
+    }
+    reportTickShare (state);
+    state.counters["pixels"] = benchmark::Counter (pixels / (double) state.iterations() / (window.getWidth() * window.getHeight()));
+    window.removeChildComponent (&editor);
+}
+BENCHMARK (editorTickAtRest)->DenseRange (0, murmel::numTabs - 1)->Unit (benchmark::kMillisecond);
 
 void boardGeneration (benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace murmel
 {
@@ -157,13 +158,121 @@ void Editor::resized()
 
 void Editor::timerCallback()
 {
+    // The sparks as the window shows them: those of the last paint's phase, and
+    // those the last tick drew, which reduced motion may have switched off since.
+    const auto shownNow = movingArea();
+    for (auto area : shownNow)
+        shownSparks.addWithoutMerging (area);
+
     phase += 1.0f / 12.0f;
 
     for (auto* page : pages())
         if (page->isVisible())
             page->tick();
 
-    repaint();
+    // Everything else on the frame is still, and each page repaints what changes on
+    // it, so a tick repaints only where the sparks were and are now.
+    repaintSparks();
+    followProgramName();
+    followFocus();
+}
+
+void Editor::repaintSparks()
+{
+    juce::RectangleList<int> region;
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
+    shownSparks = movingArea();
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
+
+    if (region.isEmpty())
+        return;
+    for (auto r : withWholeDrawings (std::move (region)))
+        repaint (r);
+}
+
+void Editor::addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area)
+{
+    // Under the header's card and under a page's opaque drawing a spark never shows.
+    juce::RectangleList<int> shown (area);
+    shown.subtract (headerCover.coveredPart (area));
+    for (auto* page : pages())
+        shown.subtract (page->hiddenPart (area));
+    region.add (shown);
+}
+
+void Editor::addShapeDrawings (const juce::Component& c, std::vector<juce::Rectangle<int>>& drawings) const
+{
+    for (auto* child : c.getChildren())
+    {
+        if (! child->isVisible() || child->getCachedComponentImage() != nullptr)
+            continue;
+        if (auto* page = dynamic_cast<const Page*> (child); page != nullptr && &c == this)
+        {
+            for (auto live : page->liveArea())
+                drawings.push_back (live + page->getPosition());
+        }
+        else
+        {
+            drawings.push_back (getLocalArea (child, child->getLocalBounds()));
+        }
+        addShapeDrawings (*child, drawings);
+    }
+}
+
+juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> region) const
+{
+    // The software renderer shades a shape's edge a little differently where a clip
+    // cuts through it, so whatever draws shapes straight onto the window and is
+    // touched is repainted whole, as its own repaint would. A page on the board
+    // draws what lies under a spark as a patch, the same under any clip, and a
+    // control kept in an image is copied; the program name and the focus ring are
+    // drawn here.
+    std::vector<juce::Rectangle<int>> drawings { nameArea };
+    if (! shownFocusRing.isEmpty())
+        drawings.push_back (shownFocusRing.expanded (3));
+    addShapeDrawings (*this, drawings);
+
+    for (auto grew = true; grew;)
+    {
+        grew = false;
+        for (auto bounds : drawings)
+        {
+            if (bounds.isEmpty() || ! region.intersects (bounds) || region.containsRectangle (bounds))
+                continue;
+            region.add (bounds);
+            grew = true;
+        }
+    }
+    return region;
+}
+
+void Editor::followProgramName()
+{
+    // A host or an opened pack may change the program without a click here.
+    if (processor.getProgramName (processor.getCurrentProgram()) != shownProgramName)
+        repaint (nameArea);
+}
+
+juce::Rectangle<int> Editor::focusRing() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! isParentOf (focused) || ! focused->isShowing())
+        return {};
+    return getLocalArea (focused, focused->getLocalBounds()).expanded (3);
+}
+
+void Editor::followFocus()
+{
+    // The ring lies outside the focused control, where its own repaint does not reach.
+    const auto ring = focusRing();
+    if (ring == shownFocusRing)
+        return;
+    for (auto area : { shownFocusRing, ring })
+        if (! area.isEmpty())
+            repaint (area.expanded (3));
+    shownFocusRing = ring;
 }
 
 //==============================================================================
@@ -174,8 +283,16 @@ void Editor::paint (juce::Graphics& g)
     drawImageInClip (g, still, {});
 
     for (auto area : movingArea())
-        if (g.clipRegionIntersects (area) && ! headerCover.covers (area))
-            patches.paint (g, area, getLocalBounds(), [&] (juce::Graphics& patch) { paintMovingBackdrop (patch, area); });
+    {
+        if (! g.clipRegionIntersects (area) || headerCover.covers (area))
+            continue;
+        // Where the header's card hides the spark, the still picture stays: a patch
+        // draws the scaled header images a shade differently.
+        juce::Graphics::ScopedSaveState saved (g);
+        for (auto covered : headerCover.coveredPart (area))
+            g.excludeClipRegion (covered);
+        patches.paint (g, area, getLocalBounds(), [&] (juce::Graphics& patch) { paintMovingBackdrop (patch, area); });
+    }
 
     paintProgramName (g);
 }
@@ -188,7 +305,7 @@ void Editor::refreshLayers()
 
     pcb = generateBoard (w, h);
 
-    juce::Image header (juce::Image::ARGB, pcb.image.getWidth(), pcb.image.getHeight(), true);
+    header = juce::Image (juce::Image::ARGB, pcb.image.getWidth(), pcb.image.getHeight(), true);
     {
         juce::Graphics layer (header);
         paintHeader (layer);
@@ -226,7 +343,14 @@ void Editor::paintStill (juce::Graphics& g, bool sparks)
 
     // Most patches lie where the header draws nothing; its card and title are the
     // dearest part of a patch.
-    if (headerArea.intersectsRectangle (g.getClipBounds()))
+    const auto clip = g.getClipBounds();
+    if (! headerArea.intersectsRectangle (clip))
+        return;
+    // Just below the card the header is only its shadow, one shape: laid from the
+    // header's own image it gives the same pixels, without building the card again.
+    if (clip.getY() >= headerHeight && clip.getBottom() <= headerHeight + 24)
+        drawImageInClip (g, header, {});
+    else
         paintHeader (g);
 }
 
@@ -251,7 +375,7 @@ const juce::RectangleList<int>& Editor::movingArea()
     {
         moving.clear();
         if (sparks)
-            for (auto disc : GlowTraces::sparkBounds (pcb, phase))
+            for (auto disc : glow.sparkBounds (pcb, phase))
                 moving.add (disc.getIntersection (getLocalBounds()));
         movingPhase = phase;
         movingSparks = sparks;
@@ -269,32 +393,49 @@ void Editor::paintHeader (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = getHeight();
 
+    // A spark's patch shows only a small piece of the header: a part that cannot
+    // reach into the clip is left out, which leaves every pixel as it was.
+    auto reaches = [&g] (juce::Rectangle<float> r) { return g.clipRegionIntersects (r.expanded (8.0f).toNearestInt()); };
+
     cardBox (g, { 6.0f, 4.0f, w - 12.0f, 70.0f }, {}, col::yellow);
 
-    if (const auto& mascot = headerImage ("knob_murmel-midi_128.png"); mascot.isValid())
-        g.drawImage (mascot, { 10.0f, 4.0f, 60.0f, 60.0f }, juce::RectanglePlacement::centred);
+    const juce::Rectangle<float> mascotArea { 10.0f, 4.0f, 60.0f, 60.0f }, titleArea { 76.0f, 10.0f, 300.0f, 44.0f },
+                                 creditArea { 80.0f, 48.0f, 260.0f, 16.0f }, badgeArea { w - 66.0f, 6.0f, 56.0f, 56.0f };
+    if (const auto& mascot = headerImage ("knob_murmel-midi_128.png"); mascot.isValid() && reaches (mascotArea))
+        g.drawImage (mascot, mascotArea, juce::RectanglePlacement::centred);
 
-    candyTitle (g, "MURMEL MIDI", { 76.0f, 10.0f, 300.0f, 44.0f }, 32.0f);
+    if (reaches (titleArea))
+        candyTitle (g, "MURMEL MIDI", titleArea, 32.0f);
 
-    g.setColour (col::muted);
-    g.setFont (quento::art::gothic (12.5f));
-    g.drawText ("voice -> MIDI  -  by QUENTO", 80, 48, 260, 16, juce::Justification::centredLeft, true);
+    if (reaches (creditArea))
+    {
+        g.setColour (col::muted);
+        g.setFont (quento::art::gothic (12.5f));
+        g.drawText ("voice -> MIDI  -  by QUENTO", creditArea.toNearestInt(), juce::Justification::centredLeft, true);
+    }
 
-    if (const auto& badge = headerImage ("quento_badge_128.png"); badge.isValid())
-        g.drawImage (badge, { w - 66.0f, 6.0f, 56.0f, 56.0f }, juce::RectanglePlacement::centred);
+    if (const auto& badge = headerImage ("quento_badge_128.png"); badge.isValid() && reaches (badgeArea))
+        g.drawImage (badge, badgeArea, juce::RectanglePlacement::centred);
 
     // The program name comes between the badge and the credit; it changes with the
     // program, so it is drawn on every paint instead (the two never share a pixel).
-    g.setColour (col::muted.withAlpha ((juce::uint8) 0xCC));
-    g.setFont (quento::art::gothic (10.5f));
-    g.drawText ("Made with JUCE", 0, h - 14, getWidth() - 14, 14, juce::Justification::centredRight, true);
+    const juce::Rectangle<int> madeWith { 0, h - 14, getWidth() - 14, 14 };
+    if (g.clipRegionIntersects (madeWith))
+    {
+        g.setColour (col::muted.withAlpha ((juce::uint8) 0xCC));
+        g.setFont (quento::art::gothic (10.5f));
+        g.drawText ("Made with JUCE", madeWith, juce::Justification::centredRight, true);
+    }
 }
 
 void Editor::paintProgramName (juce::Graphics& g)
 {
+    if (! g.clipRegionIntersects (nameArea))
+        return;
+    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
     g.setColour (col::text);
     g.setFont (quento::art::rounded (14.0f));
-    g.drawText (processor.getProgramName (processor.getCurrentProgram()), nameArea, juce::Justification::centred, true);
+    g.drawText (shownProgramName, nameArea, juce::Justification::centred, true);
 }
 
 void Editor::paintOverChildren (juce::Graphics& g)
@@ -308,12 +449,12 @@ void Editor::paintOverChildren (juce::Graphics& g)
             drawImageInClip (g, beamsOver, {});
     }
 
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr || ! isParentOf (focused) || ! focused->isShowing())
+    const auto ring = focusRing();
+    if (ring.isEmpty())
         return;
 
     g.setColour (col::yellow);
-    g.drawRoundedRectangle (getLocalArea (focused, focused->getLocalBounds()).toFloat().expanded (3.0f), 10.0f, 2.5f);
+    g.drawRoundedRectangle (ring.toFloat(), 10.0f, 2.5f);
 }
 
 } // namespace murmel

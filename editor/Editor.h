@@ -15,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 namespace murmel
 {
@@ -61,6 +62,13 @@ private:
     void paintStill (juce::Graphics&, bool sparks);
     void paintHeader (juce::Graphics&);
     void paintProgramName (juce::Graphics&);
+    void repaintSparks();
+    void addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area);
+    void addShapeDrawings (const juce::Component&, std::vector<juce::Rectangle<int>>& drawings) const;
+    juce::RectangleList<int> withWholeDrawings (juce::RectangleList<int> region) const;
+    void followProgramName();
+    void followFocus();
+    juce::Rectangle<int> focusRing() const;
 
     Processor& processor;
     VoiceTab voiceTab { processor };
@@ -80,6 +88,7 @@ private:
     // Drawn once per size from pcb: the frame without its sparks and program name,
     // where the header hides the board, and the faint beams over the children.
     juce::Image still;
+    juce::Image header;
     OpaqueCover headerCover;
     juce::RectangleList<int> headerArea;
     juce::Image beamsOver;
@@ -90,6 +99,12 @@ private:
     juce::RectangleList<int> moving;
     float movingPhase = -1.0f;
     bool movingSparks = false;
+
+    // What the window shows now, so that a tick repaints only what it changes: the
+    // sparks where the last tick drew them, the program name and the focus ring.
+    juce::RectangleList<int> shownSparks;
+    juce::String shownProgramName;
+    juce::Rectangle<int> shownFocusRing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

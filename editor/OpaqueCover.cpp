@@ -38,6 +38,20 @@ bool OpaqueCover::covers (juce::Rectangle<int> r) const
     return true;
 }
 
+juce::RectangleList<int> OpaqueCover::coveredPart (juce::Rectangle<int> r) const
+{
+    juce::RectangleList<int> covered;
+    r = r.getIntersection ({ 0, 0, columns * block, rows * block });
+    if (r.isEmpty())
+        return covered;
+
+    for (int by = r.getY() / block; by <= (r.getBottom() - 1) / block; ++by)
+        for (int bx = r.getX() / block; bx <= (r.getRight() - 1) / block; ++bx)
+            if (opaque[(size_t) (by * columns + bx)])
+                covered.add (juce::Rectangle<int> (bx * block, by * block, block, block).getIntersection (r));
+    return covered;
+}
+
 juce::RectangleList<int> paintedArea (const juce::Image& layer)
 {
     juce::RectangleList<int> area;

@@ -19,6 +19,9 @@ public:
         leaves the layer. */
     bool covers (juce::Rectangle<int> r) const;
 
+    /** The part of r (in the layer's coordinates) that lies in fully opaque blocks. */
+    juce::RectangleList<int> coveredPart (juce::Rectangle<int> r) const;
+
 private:
     static constexpr int block = 8;
     int columns = 0, rows = 0;

@@ -17,6 +17,15 @@ void Page::parentHierarchyChanged()
     setOpaque (findBackdrop() != nullptr);
 }
 
+juce::RectangleList<int> Page::hiddenPart (juce::Rectangle<int> area) const
+{
+    if (! isVisible() || ! isOpaque() || ! staticLayer.isValid())
+        return {};
+    auto hidden = staticCover.coveredPart (area - getPosition());
+    hidden.offsetAll (getPosition());
+    return hidden;
+}
+
 void Page::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();

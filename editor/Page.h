@@ -12,10 +12,10 @@ class PageBackdrop;
 
 /** A page behind one of the editor's tabs.
 
-    The editor repaints everything on every animation tick, and the software renderer
-    pays for every pixel each time, so a page splits its drawing in two: what does not
-    change between two resizes is drawn once into an image and reused, and only what
-    moves is drawn on every paint.
+    The software renderer pays for every pixel it paints, so a page splits its drawing
+    in two: what does not change between two resizes is drawn once into an image and
+    reused, and only what moves is drawn on every paint. A page repaints what changed
+    itself; the editor's animation tick repaints only around its moving sparks.
 
     Inside the editor a page is opaque: it bakes what the editor shows under it into
     its static layer, so the board under the page is never painted, and redraws only
@@ -31,6 +31,17 @@ public:
 
     void paint (juce::Graphics&) final;
     void parentHierarchyChanged() override;
+
+    /** The part of area (in the parent's coordinates) where the page is shown and its
+        static drawing is opaque: nothing under it shows there, so a change of what
+        lies under it needs no repaint. Nothing until the page has painted. */
+    juce::RectangleList<int> hiddenPart (juce::Rectangle<int> area) const;
+
+    /** Where paintLive draws, in the page's coordinates. The software renderer shades
+        an edge a little differently where a clip cuts through it, so a repaint of the
+        page from outside (a spark going by) that touches one of these repaints all of
+        it, as the page's own repaint of it would. */
+    virtual juce::RectangleList<int> liveArea() const { return {}; }
 
 protected:
     /** What stays put until the next resize: card frames, captions, fixed pictures. */

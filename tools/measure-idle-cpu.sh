@@ -3,18 +3,24 @@
 # server with the dummy driver, an empty home folder), touches nothing, and reports
 # the share of one core that the application's process used over a stretch at rest.
 #
-#   tools/measure-idle-cpu.sh [--tab NAME] [BUILD_DIR] [SECONDS]   (defaults: VOICE, build/release, 20)
+#   tools/measure-idle-cpu.sh [--tab NAME] [--sing] [BUILD_DIR] [SECONDS]   (defaults: VOICE, build/release, 20)
 #
 # MURMEL_IDLE_SHOT=FILE.png keeps a screenshot taken at the end of the measurement.
 # --tab picks the page shown while measuring (VOICE, SAMPLER, FX, BOARD or STATION): the
 # tab is clicked, the pointer moved off the window, and the measurement starts after that.
+# --sing measures while a voice sings instead: the build's murmel-feed sings a looping
+# melody into "Murmel MIDI:in_1" from before the measurement until after it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tab=VOICE
-if [[ "${1:-}" == "--tab" ]]; then
-    tab="${2:-}"
-    shift 2
-fi
+sing=
+while [[ "${1:-}" == --* ]]; do
+    case "$1" in
+        --tab) tab="${2:-}"; shift 2 ;;
+        --sing) sing=1; shift ;;
+        *) echo "unknown option $1 (--tab NAME, --sing)" >&2; exit 1 ;;
+    esac
+done
 # The tab strip's buttons, as the editor lays them out: 79 wide, 4 apart, from x 382, at y 14..50.
 case "$tab" in
     VOICE) tab_x=421 ;; SAMPLER) tab_x=504 ;; FX) tab_x=587 ;; BOARD) tab_x=670 ;; STATION) tab_x=753 ;;
@@ -27,6 +33,11 @@ settle=5
 # A build configured from another project keeps the application one folder deeper.
 app="$(find "$build" -path '*MurmelMIDI_artefacts*' -type f -name 'Murmel MIDI' -perm -u+x | head -n 1)"
 [[ -n "$app" ]] || { echo "the application is not built in $build" >&2; exit 1; }
+feed=
+if [[ -n "$sing" ]]; then
+    feed="$(find "$build" -type f -name murmel-feed -perm -u+x | head -n 1)"
+    [[ -n "$feed" ]] || { echo "murmel-feed is not built in $build" >&2; exit 1; }
+fi
 for tool in Xvfb jackd jack_wait xdotool; do
     command -v "$tool" > /dev/null || { echo "missing $tool (packages xvfb jackd2 xdotool)" >&2; exit 1; }
 done
@@ -93,6 +104,15 @@ fi
 DISPLAY="$display" xdotool mousemove 1270 790
 sleep 2
 
+# Four sung notes and a rest, again and again; measured once the voice is heard.
+if [[ -n "$feed" ]]; then
+    "$feed" --server "$jack" --notes 57:0.8:0.2,60:0.8:0.2,64:0.8:0.2,67:1.2:0.6 --loop > "$work/feed.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do grep -q '^connected' "$work/feed.log" && break; sleep 0.1; done
+    grep -q '^connected' "$work/feed.log" || { echo "murmel-feed did not connect (see feed.log)" >&2; exit 1; }
+    sleep 2
+fi
+
 ticks()
 {
     # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks (the
@@ -106,5 +126,7 @@ after="$(ticks)"
 [[ -z "${MURMEL_IDLE_SHOT:-}" ]] || DISPLAY="$display" import -window root "$MURMEL_IDLE_SHOT"
 kill -0 "$app_pid" 2> /dev/null || { echo "the application quit while measured" >&2; exit 1; }
 
-awk -v t="$(( after - before ))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v g="$geometry" -v tab="$tab" \
-    'BEGIN { printf "CPU share at rest: %.1f %% of one core over %d s (window %s, tab %s)\n", 100 * t / hz / s, s, g, tab }'
+what="at rest"
+[[ -z "$sing" ]] || what="while singing"
+awk -v t="$(( after - before ))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v g="$geometry" -v tab="$tab" -v what="$what" \
+    'BEGIN { printf "CPU share %s: %.1f %% of one core over %d s (window %s, tab %s)\n", what, 100 * t / hz / s, s, g, tab }'

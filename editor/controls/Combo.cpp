@@ -25,8 +25,9 @@ Combo::Combo (juce::AudioProcessorValueTreeState& tree, const juce::String& para
     if (parameter != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
 
-    // The editor repaints everything on every animation tick; the control is drawn
-    // again only when it repaints itself (value, hover, focus).
+    // A repaint around it (a spark going by) copies the control from its image, the
+    // same under any clip; it is drawn again only when it repaints itself (value,
+    // hover, focus).
     setBufferedToImage (true);
 }
 

@@ -22,8 +22,9 @@ Knob::Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parame
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, slider);
     slider.onValueChange = [this] { repaint(); };
 
-    // The editor repaints everything on every animation tick; the control is drawn
-    // again only when it repaints itself (value, hover, focus).
+    // A repaint around it (a spark going by) copies the control from its image, the
+    // same under any clip; it is drawn again only when it repaints itself (value,
+    // hover, focus).
     setBufferedToImage (true);
 }
 

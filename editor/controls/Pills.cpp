@@ -50,8 +50,9 @@ Pills::Pills (juce::AudioProcessorValueTreeState& tree, const juce::String& para
         showChoice (-1);
     }
 
-    // The editor repaints everything on every animation tick; the row is drawn again
-    // only when a pill repaints itself (choice, hover, focus).
+    // A repaint around it (a spark going by) copies the row from its image, the same
+    // under any clip; it is drawn again only when a pill repaints itself (choice,
+    // hover, focus).
     setBufferedToImage (true);
 }
 

@@ -23,8 +23,9 @@ PlainKnob::PlainKnob (const juce::String& label, double minimum, double maximum,
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);
 
-    // The editor repaints everything on every animation tick; the control is drawn
-    // again only when it repaints itself (value, hover, focus).
+    // A repaint around it (a spark going by) copies the control from its image, the
+    // same under any clip; it is drawn again only when it repaints itself (value,
+    // hover, focus).
     setBufferedToImage (true);
 }
 

@@ -201,9 +201,10 @@ void GlowTraces::paint (juce::Graphics& g, const Pcb& board, float phase, bool s
         build (board, scale);
 
     const auto clip = g.getClipBounds();
+    const auto& placed = sparksAt (board, phase);
     for (size_t i = 0; i < board.glowTraces.size(); ++i)
     {
-        const auto& [path, c] = board.glowTraces[i];
+        const auto& c = board.glowTraces[i].second;
         if (strokes[i].bounds.intersects (clip))
         {
             g.setColour (c.withAlpha ((juce::uint8) 0x29));
@@ -214,29 +215,54 @@ void GlowTraces::paint (juce::Graphics& g, const Pcb& board, float phase, bool s
             g.fillPath (strokes[i].core);
         }
 
-        const auto length = path.getLength();
-        if (! sparks || length < 1.0f)
+        const auto& [exists, p] = placed[i];
+        if (! sparks || ! exists)
             continue;
 
-        const auto d = std::fmod (97.0f * (float) i + 140.0f * phase, length);
-        const auto p = path.getPointAlongPath (d);
+        // A spark outside the clip would change no pixel.
+        const juce::Rectangle<float> disc (p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f);
+        if (! clip.intersects (disc.getSmallestIntegerContainer().expanded (1)))
+            continue;
         g.setGradientFill (juce::ColourGradient (white (0xE6), p, c.withAlpha ((juce::uint8) 0), p.translated (14.0f, 0.0f), true));
-        g.fillEllipse (p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f);
+        g.fillEllipse (disc);
     }
+}
+
+const std::vector<std::pair<bool, juce::Point<float>>>& GlowTraces::sparksAt (const Pcb& board, float phase)
+{
+    if (placedFor == board.image.getPixelData() && placedPhase == phase && sparks.size() == board.glowTraces.size())
+        return sparks;
+
+    if (placedFor != board.image.getPixelData() || lengths.size() != board.glowTraces.size())
+    {
+        lengths.clear();
+        for (const auto& trace : board.glowTraces)
+            lengths.push_back (trace.first.getLength());
+    }
+
+    sparks.clear();
+    for (size_t i = 0; i < board.glowTraces.size(); ++i)
+    {
+        const auto length = lengths[i];
+        if (length < 1.0f)
+        {
+            sparks.emplace_back (false, juce::Point<float>());
+            continue;
+        }
+        const auto d = std::fmod (97.0f * (float) i + 140.0f * phase, length);
+        sparks.emplace_back (true, board.glowTraces[i].first.getPointAlongPath (d));
+    }
+    placedFor = board.image.getPixelData();
+    placedPhase = phase;
+    return sparks;
 }
 
 std::vector<juce::Rectangle<int>> GlowTraces::sparkBounds (const Pcb& board, float phase)
 {
     std::vector<juce::Rectangle<int>> discs;
-    for (size_t i = 0; i < board.glowTraces.size(); ++i)
-    {
-        const auto& path = board.glowTraces[i].first;
-        const auto length = path.getLength();
-        if (length < 1.0f)
-            continue;
-        const auto p = path.getPointAlongPath (std::fmod (97.0f * (float) i + 140.0f * phase, length));
-        discs.push_back (juce::Rectangle<float> (p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f).getSmallestIntegerContainer().expanded (1));
-    }
+    for (const auto& [exists, p] : sparksAt (board, phase))
+        if (exists)
+            discs.push_back (juce::Rectangle<float> (p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f).getSmallestIntegerContainer().expanded (1));
     return discs;
 }
 

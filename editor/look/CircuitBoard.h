@@ -28,9 +28,13 @@ public:
     void paint (juce::Graphics&, const Pcb&, float phase, bool sparks);
 
     /** The disc of each spark at this phase, grown to whole pixels. */
-    static std::vector<juce::Rectangle<int>> sparkBounds (const Pcb&, float phase);
+    std::vector<juce::Rectangle<int>> sparkBounds (const Pcb&, float phase);
 
 private:
+    /** Where each trace's spark is at this phase; a trace too short for one has none.
+        Kept for the last phase asked: every patch of a frame asks for the same. */
+    const std::vector<std::pair<bool, juce::Point<float>>>& sparksAt (const Pcb&, float phase);
+
     struct Strokes
     {
         juce::Path wide, middle, core;
@@ -42,6 +46,11 @@ private:
     std::vector<Strokes> strokes;
     const void* builtFor = nullptr;
     float builtScale = 0.0f;
+
+    std::vector<float> lengths;
+    std::vector<std::pair<bool, juce::Point<float>>> sparks;
+    const void* placedFor = nullptr;
+    float placedPhase = 0.0f;
 };
 
 } // namespace murmel

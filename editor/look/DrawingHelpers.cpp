@@ -291,6 +291,10 @@ void paintLightBeams (juce::Graphics& g, juce::Rectangle<float> area, float stre
         const auto q = random.nextFloat();
         const juce::Point<float> p { u * area.getWidth(), v * area.getHeight() };
         const auto d = p.getDistanceFrom (origin);
+        // A patch of the frame shows only a few of the dots; one outside the clip
+        // would change no pixel.
+        if (! g.clipRegionIntersects (juce::Rectangle<float> (4.0f, 4.0f).withCentre (p).getSmallestIntegerContainer()))
+            continue;
         const auto alpha = (1.0f - juce::jmin (d / (1.1f * area.getWidth()), 1.0f)) * 0.25f * q + 0.05f;
         g.setColour (juce::Colours::white.withAlpha (alphaByte (alpha)));
         fillCircle (g, p, 1.6f);

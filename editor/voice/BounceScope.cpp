@@ -7,13 +7,44 @@ namespace murmel
 
 BounceScope::BounceScope() : juce::AudioVisualiserComponent (1)
 {
-    setBufferSize (512);
-    setSamplesPerBlock (64);
+    setBufferSize (levels);
+    setSamplesPerBlock (samplesPerLevel);
     setRepaintRate (30);
     setColours (col::bg, col::pink);
 }
 
 BounceScope::~BounceScope() = default;
+
+void BounceScope::push (const float* samples, int count)
+{
+    if (count <= 0)
+        return;
+    const float* channels[] = { samples };
+    pushBuffer (channels, 1, count);
+
+    // A flat picture that takes in more silence stays the same picture, whichever
+    // way its ring turns.
+    const auto wasFlat = silentRun >= flatAfter;
+    for (int i = 0; i < count; ++i)
+        silentRun = samples[i] != 0.0f ? 0 : juce::jmin (silentRun + 1, flatAfter);
+    if (! (wasFlat && silentRun >= flatAfter))
+        moved = true;
+}
+
+void BounceScope::clear()
+{
+    juce::AudioVisualiserComponent::clear();
+    silentRun = flatAfter;
+    moved = true;
+}
+
+void BounceScope::timerCallback()
+{
+    if (! moved)
+        return;
+    moved = false;
+    repaint();
+}
 
 void BounceScope::paintChannel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Range<float>* levels,
                                 int numLevels, int nextLevel)

@@ -13,14 +13,27 @@ PianoStrip::PianoStrip (Processor& p) : processor (p) {}
 
 PianoStrip::~PianoStrip() = default;
 
-bool PianoStrip::held (int note) const
+PianoStrip::Mask PianoStrip::current() const
 {
-    const auto word = processor.noteEngine.noteMask[(size_t) (note / 32)].load (std::memory_order_relaxed);
-    return ((word >> (note % 32)) & 1u) != 0;
+    Mask mask;
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = processor.noteEngine.noteMask[i].load (std::memory_order_relaxed);
+    return mask;
+}
+
+void PianoStrip::refresh()
+{
+    if (! painted || current() != shown)
+        repaint();
 }
 
 void PianoStrip::paint (juce::Graphics& g)
 {
+    // One reading of the mask for the whole strip, kept to compare the next with.
+    shown = current();
+    painted = true;
+    auto held = [this] (int note) { return ((shown[(size_t) (note / 32)] >> (note % 32)) & 1u) != 0; };
+
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto kw = w / (float) stripWhiteKeys;
     const auto labelHeight = juce::jmin (h, 14.0f);

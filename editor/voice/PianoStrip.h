@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cstdint>
+
 namespace murmel
 {
 
@@ -16,10 +19,18 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Repaints if the held notes differ from those the last paint lit; the Voice
+        page's timer calls it. */
+    void refresh();
+
 private:
-    bool held (int note) const;
+    using Mask = std::array<uint32_t, 4>;
+
+    Mask current() const;
 
     Processor& processor;
+    Mask shown {};
+    bool painted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoStrip)
 };

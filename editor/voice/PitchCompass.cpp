@@ -79,8 +79,45 @@ juce::String PitchCompass::hubNote (int soundingNote)
     return soundingNote >= 0 ? noteName (soundingNote) : juce::String ("...");
 }
 
+bool PitchCompass::Shown::operator== (const Shown& o) const
+{
+    return note == o.note && voiced == o.voiced && sungNote == o.sungNote && bendSemitones == o.bendSemitones
+        && hz == o.hz && octave == o.octave && scale == o.scale && root == o.root && bend == o.bend && snap == o.snap;
+}
+
+PitchCompass::Shown PitchCompass::current() const
+{
+    const auto& e = processor.noteEngine;
+    Shown s;
+    s.note = e.soundingNote.load();
+    s.voiced = e.voiced.load();
+    if (s.voiced)
+    {
+        s.sungNote = e.pitchNote.load();
+        s.bendSemitones = e.bendSemitones.load();
+        s.hz = e.pitchHz.load();
+    }
+    s.octave = load (octave);
+    s.scale = load (scale);
+    s.root = load (root);
+    s.bend = load (bend);
+    s.snap = load (snap);
+    return s;
+}
+
+void PitchCompass::refresh()
+{
+    if (! painted || ! (current() == shown))
+        repaint();
+}
+
 void PitchCompass::paint (juce::Graphics& g)
 {
+    // Kept before the drawing reads the values itself: one that changes in between
+    // differs from what is kept, so the next refresh paints again.
+    shown = current();
+    painted = true;
+
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto radius = juce::jmin (juce::jmax (w - 16.0f, 0.0f), juce::jmax (h - 16.0f, 0.0f)) / 2.0f;
     const auto cx = w / 2.0f, cy = h / 2.0f;

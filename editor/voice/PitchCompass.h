@@ -12,7 +12,8 @@ class Processor;
 /** The twelve pitch classes on a dial, C at the top: the scale lit, the sounding
     note's class in pink with the snap window around it, a needle for the sung
     pitch with the bend beside it, and in the hub the note, cents and hertz. Reads
-    the processor's published values on every paint. */
+    the processor's published values on every paint, and repaints only when they
+    change. */
 class PitchCompass : public juce::Component
 {
 public:
@@ -20,6 +21,10 @@ public:
     ~PitchCompass() override;
 
     void paint (juce::Graphics&) override;
+
+    /** Repaints if what the dial would show differs from what its last paint showed;
+        the Voice page's timer calls it. */
+    void refresh();
 
     /** The hub's note: the sounding note's name, "..." while none sounds. */
     static juce::String hubNote (int soundingNote);
@@ -29,6 +34,20 @@ public:
     static juce::Font readingFont (const juce::String& text, juce::Rectangle<float> hub);
 
 private:
+    /** The published values a paint shows; while no voice sounds, the sung pitch, the
+        bend and the hertz are not shown and count as zero. */
+    struct Shown
+    {
+        int note = -1;
+        bool voiced = false;
+        float sungNote = 0.0f, bendSemitones = 0.0f, hz = 0.0f;
+        float octave = 0.0f, scale = 0.0f, root = 0.0f, bend = 0.0f, snap = 0.0f;
+
+        bool operator== (const Shown&) const;
+    };
+
+    Shown current() const;
+
     void paintHub (juce::Graphics&, float cx, float cy, float radius, int note, float sungNote, bool voiced);
 
     Processor& processor;
@@ -39,6 +58,8 @@ private:
     std::atomic<float>* root;
     std::atomic<float>* bend;
     std::atomic<float>* snap;
+    Shown shown;
+    bool painted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchCompass)
 };

@@ -249,15 +249,22 @@ void VoiceTab::paintStatic (juce::Graphics& g)
 
 void VoiceTab::paintLive (juce::Graphics& g)
 {
-    auto& e = processor.noteEngine;
+    if (g.clipRegionIntersects (heardArea))
+        shownHeard = currentHeard();
     g.setColour (col::text);
     g.setFont (quento::art::gothic (13.0f));
-    g.drawText (heardLine (e.heardKey.load(), e.heardMinor.load(), e.heardConfidence.load()), heardArea,
-                juce::Justification::centredLeft, true);
+    g.drawText (shownHeard, heardArea, juce::Justification::centredLeft, true);
 
     g.setColour (col::muted);
     g.setFont (quento::art::gothic (12.0f));
     g.drawFittedText (statusText, statusArea, juce::Justification::centredLeft, 2);
+}
+
+juce::RectangleList<int> VoiceTab::liveArea() const
+{
+    juce::RectangleList<int> area (heardArea);
+    area.add (statusArea);
+    return area;
 }
 
 void VoiceTab::timerCallback()
@@ -269,11 +276,12 @@ void VoiceTab::timerCallback()
         return;
     }
 
-    compass.repaint();
+    // Each display repaints only when what it shows has changed.
+    compass.refresh();
     auto& e = processor.noteEngine;
     vowelPad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
-    vowelPad.repaint();
-    strip.repaint();
+    vowelPad.refresh();
+    strip.refresh();
     feedScope();
 
     if (processor.takeRecording.load())
@@ -282,7 +290,7 @@ void VoiceTab::timerCallback()
     refreshStatus();
 
     if (++tickCount % 10 == 0)
-        repaint (heardArea);
+        refreshHeard();
 
     if (sprinkleButton.listening)
         sprinkleStep();
@@ -296,12 +304,20 @@ void VoiceTab::feedScope()
         scopeBlock[(size_t) i] = processor.inputRing[(size_t) ((span.start + i) & (Processor::inputRingSize - 1))]
                                      .load (std::memory_order_relaxed);
 
-    if (span.count > 0)
-    {
-        const float* channels[] = { scopeBlock.data() };
-        scope.pushBuffer (channels, 1, span.count);
-    }
+    scope.push (scopeBlock.data(), span.count);
     scopeRead = write;
+}
+
+juce::String VoiceTab::currentHeard() const
+{
+    const auto& e = processor.noteEngine;
+    return heardLine (e.heardKey.load(), e.heardMinor.load(), e.heardConfidence.load());
+}
+
+void VoiceTab::refreshHeard()
+{
+    if (currentHeard() != shownHeard)
+        repaint (heardArea);
 }
 
 void VoiceTab::refreshStatus()

@@ -30,10 +30,10 @@ class Processor;
     control of the voice engine, the built-in sound, SPRINKLE, the take recorder's
     buttons, TASTE TEST and a status line.
 
-    Its timer (33 ms, 66 ms with reduced motion) feeds the displays, drains a
-    recording take and keeps the status line; it runs while the page is shown,
-    and also while a take records or SPRINKLE listens, so neither stalls when
-    another tab is in front. The widgets are public: the editor connects TASTE
+    Its timer (33 ms, 66 ms with reduced motion) feeds the displays, each of which
+    repaints only when what it shows has changed, drains a recording take and keeps
+    the status line; it runs while the page is shown, and also while a take records
+    or SPRINKLE listens, so neither stalls when another tab is in front. The widgets are public: the editor connects TASTE
     TEST, and the tests find every control where the layout puts it. */
 class VoiceTab : public Page,
                  public juce::Timer
@@ -45,6 +45,7 @@ public:
     void resized() override;
     void visibilityChanged() override;
     void timerCallback() override;
+    juce::RectangleList<int> liveArea() const override;
 
     /** Shows an action's message on the status line for at least five seconds; then
         the port status comes back. */
@@ -95,6 +96,8 @@ private:
     void layOutRows();
     juce::Rectangle<int> place (juce::Rectangle<int>& band, int width, const juce::String& label);
     void feedScope();
+    juce::String currentHeard() const;
+    void refreshHeard();
     void refreshStatus();
     bool busy() const;
 
@@ -106,6 +109,7 @@ private:
 
     StatusLine statusLine;
     std::vector<float> scopeBlock;
+    juce::String shownHeard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceTab)
 };

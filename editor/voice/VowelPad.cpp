@@ -5,6 +5,8 @@
 #include "processor/voice/VowelChart.h"
 #include "quento/QuentoArt.h"
 
+#include <algorithm>
+
 namespace murmel
 {
 namespace
@@ -16,6 +18,31 @@ VowelPad::VowelPad (Processor& p) : processor (p) {}
 
 VowelPad::~VowelPad() = default;
 
+bool VowelPad::Shown::operator== (const Shown& o) const
+{
+    return calibration == o.calibration && weights == o.weights && trailCount == o.trailCount
+        && std::equal (trailPoints.begin(), trailPoints.begin() + trailCount, o.trailPoints.begin());
+}
+
+VowelPad::Shown VowelPad::current() const
+{
+    Shown s;
+    for (size_t i = 0; i < s.calibration.size(); ++i)
+        s.calibration[i] = processor.calibration[i].load();
+    for (size_t i = 0; i < s.weights.size(); ++i)
+        s.weights[i] = processor.noteEngine.vowelWeights[i].load();
+    s.trailCount = trail.recentCount;
+    for (int32_t j = 0; j < trail.recentCount; ++j)
+        s.trailPoints[(size_t) j] = trail.newest (j);
+    return s;
+}
+
+void VowelPad::refresh()
+{
+    if (! painted || ! (current() == shown))
+        repaint();
+}
+
 juce::Point<float> VowelPad::onPad (float x, float y) const
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -24,6 +51,11 @@ juce::Point<float> VowelPad::onPad (float x, float y) const
 
 void VowelPad::paint (juce::Graphics& g)
 {
+    // Kept before the drawing reads the values itself: one that changes in between
+    // differs from what is kept, so the next refresh paints again.
+    shown = current();
+    painted = true;
+
     const auto w = getWidth(), h = getHeight();
     const auto innerW = (float) juce::jmax (w - 4, 0), innerH = (float) juce::jmax (h - 4, 0);
 

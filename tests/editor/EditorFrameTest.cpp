@@ -4,10 +4,13 @@
 #include "processor/MurmelProcessor.h"
 
 #include "art/ArtTestSupport.h"
+#include "common/RepaintRecorder.h"
+#include "common/TimerDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 // The editor's frame against pictures painted by the straightforward renderer that
 // drew every layer on every frame. The caches, the opaque pages and the redrawn spark
@@ -194,4 +197,131 @@ INSTANTIATE_TEST_SUITE_P (Frames, EditorFrame,
                                              FrameCase { "station-29", 4, 29, false },
                                              FrameCase { "reduced-12", 0, 12, true }),
                           [] (const auto& info) { return juce::String (info.param.name).replace ("-", "_").toStdString(); });
+// ----------------------------------------------------------------------------- at rest
+
+// A window repaints only what its components ask for; whatever a tick changes without
+// asking stays stale on screen. These paint a window the way its peer does, region by
+// region, and check it against the whole picture painted afresh.
+struct RestCase
+{
+    const char* name;
+    int tab;
+    bool reduceMotion;
+    bool pageTimers; // whether the page's own timers run too (the frame's own tick always does)
+};
+
+void PrintTo (const RestCase& c, std::ostream* os) { *os << c.name; }
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+class EditorAtRest : public ::testing::TestWithParam<RestCase>
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv ("MURMEL_REDUCE_MOTION", GetParam().reduceMotion ? "1" : "0", 1);
+        editor = std::make_unique<Editor> (processor);
+        editor->stopTimer();
+        window.setBounds (editor->getLocalBounds());
+        window.addAndMakeVisible (*editor);
+        window.setVisible (true);
+        recorder = &murmel::test::RepaintRecorder::attach (window);
+
+        auto* button = tabButton (*editor, GetParam().tab);
+        button->setToggleState (true, juce::dontSendNotification);
+        button->onClick();
+        picture = whole();
+        recorder->take();
+    }
+
+    void TearDown() override
+    {
+        window.removeChildComponent (editor.get());
+        ::unsetenv ("MURMEL_REDUCE_MOTION");
+    }
+
+    juce::Image whole()
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        juce::Graphics g (image);
+        window.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** One animation tick and, when the case has them, the page timers of its 83 ms;
+        returns what they asked to repaint. */
+    juce::RectangleList<int> tick()
+    {
+        editor->timerCallback();
+        if (GetParam().pageTimers)
+            timers.run (*editor, 83.0);
+        return recorder->take();
+    }
+
+    Processor processor;
+    std::unique_ptr<Editor> editor;
+    juce::Component window;
+    murmel::test::RepaintRecorder* recorder = nullptr;
+    murmel::test::TimerDriver timers;
+    juce::Image picture;
+};
+
+TEST_P (EditorAtRest, RepaintingWhatEachTickAsksForKeepsTheWholePicture)
+{
+    for (int i = 1; i <= 240; ++i)
+    {
+        if (i == 12) // a host changes the program behind the editor's back
+            processor.setCurrentProgram ((processor.getCurrentProgram() + 1) % processor.getNumPrograms());
+        murmel::test::repaintRegion (window, picture, tick());
+        if (i % 4 == 0)
+        {
+            ASSERT_TRUE (samePixels (picture, whole())) << "after tick " << i;
+        }
+    }
+}
+
+// The Station page's decks and plates draw themselves whole wherever a spark touches
+// them, so that page is left out here.
+using EditorAtRestAroundSparks = EditorAtRest;
+
+TEST_P (EditorAtRestAroundSparks, ATickRepaintsOnlyAroundTheSparks)
+{
+    for (int i = 0; i < 20; ++i)
+        tick();
+
+    // The sparks' discs, where they were and are, and whatever they touch that is
+    // repainted whole (the note strip, a button): a small part of the window.
+    const auto window = (double) editor->getWidth() * editor->getHeight();
+    for (int i = 0; i < 36; ++i)
+    {
+        const auto asked = tick();
+        double pixels = 0.0;
+        for (auto r : asked)
+            pixels += (double) r.getWidth() * r.getHeight();
+
+        if (GetParam().reduceMotion)
+            EXPECT_TRUE (asked.isEmpty()) << "tick " << i << " repaints " << asked.getBounds().toString();
+        else
+            EXPECT_LT (pixels / window, 0.1) << "tick " << i << " repaints " << asked.getBounds().toString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest,
+                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
+                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
+                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks,
+                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
+                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
+                                             RestCase { "board", 3, false, false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

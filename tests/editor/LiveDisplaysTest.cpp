@@ -14,6 +14,7 @@
 
 #include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"
+#include "common/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,129 @@ TEST (HeardLinePaint, FollowsTheKeyTheEngineHears)
     EXPECT_GT (differingPixels (none, heard, page.heardArea), 40);
     EXPECT_EQ (differingPixels (none, heard, { 0, 0, 1000, 330 }), 0) << "nothing else changes";
     page.setLookAndFeel (nullptr);
+}
+
+// ------------------------------------------------------------- repainting what changed
+
+// At rest the displays' timers go on; a display that asked for a repaint on every tick
+// would keep the window painting with nothing new to show, and one that missed a
+// change would show a stale picture.
+struct ChangeCase
+{
+    const char* name;
+    std::function<void (Processor&)> change;
+    bool shows;
+};
+
+void PrintTo (const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayRefresh : public ::testing::TestWithParam<ChangeCase>
+{
+protected:
+    /** Whether the display, painted once, asks to be repainted after the case's change. */
+    template <typename Display>
+    bool asksAfterChange (Display& display, juce::Rectangle<int> bounds, std::function<void()> beforeRefresh = {})
+    {
+        display.setBounds (bounds);
+        display.setVisible (true);
+        auto& recorder = test::RepaintRecorder::attach (display);
+        snapshot (display);
+        recorder.take();
+        display.refresh();
+        EXPECT_TRUE (recorder.take().isEmpty()) << "nothing changed, nothing to paint";
+
+        GetParam().change (processor);
+        if (beforeRefresh)
+            beforeRefresh();
+        display.refresh();
+        return ! recorder.take().isEmpty();
+    }
+
+    Processor processor;
+};
+
+using CompassRefresh = DisplayRefresh;
+
+TEST_P (CompassRefresh, RepaintsOnlyWhenWhatItShowsChanged)
+{
+    PitchCompass compass (processor);
+    EXPECT_EQ (asksAfterChange (compass, { 0, 0, 288, 268 }), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, CompassRefresh, ::testing::Values (
+    ChangeCase { "sounding_note", [] (Processor& p) { p.noteEngine.soundingNote.store (60); }, true },
+    ChangeCase { "voiced", [] (Processor& p) { p.noteEngine.voiced.store (true); }, true },
+    ChangeCase { "unvoiced_pitch", [] (Processor& p) { p.noteEngine.pitchNote.store (61.3f); p.noteEngine.pitchHz.store (280.0f); }, false },
+    ChangeCase { "voiced_pitch", [] (Processor& p) { p.noteEngine.voiced.store (true); p.noteEngine.pitchNote.store (61.3f); }, true },
+    ChangeCase { "scale", [] (Processor& p) { test::setParameter (p, ids::scale, 3.0f); }, true },
+    ChangeCase { "snap", [] (Processor& p) { test::setParameter (p, ids::snap, 70.0f); }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+using PadRefresh = DisplayRefresh;
+
+TEST_P (PadRefresh, RepaintsOnlyWhenWhatItShowsChanged)
+{
+    VowelPad pad (processor);
+    EXPECT_EQ (asksAfterChange (pad, { 0, 0, 292, 176 }, [&]
+    {
+        auto& e = processor.noteEngine;
+        pad.trail.follow (e.voiced.load(), e.padX.load(), e.padY.load());
+    }), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, PadRefresh, ::testing::Values (
+    ChangeCase { "nothing", [] (Processor&) {}, false },
+    ChangeCase { "weight", [] (Processor& p) { p.noteEngine.vowelWeights[2].store (0.7f); }, true },
+    ChangeCase { "calibration", [] (Processor& p) { p.calibration[3].store (p.calibration[3].load() + 50.0f); }, true },
+    ChangeCase { "voiced_point", [] (Processor& p) { p.noteEngine.voiced.store (true); }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+using StripRefresh = DisplayRefresh;
+
+TEST_P (StripRefresh, RepaintsOnlyWhenWhatItShowsChanged)
+{
+    PianoStrip strip (processor);
+    EXPECT_EQ (asksAfterChange (strip, { 0, 0, 972, 30 }), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, StripRefresh, ::testing::Values (
+    ChangeCase { "nothing", [] (Processor&) {}, false },
+    ChangeCase { "note_on", [] (Processor& p) { p.noteEngine.noteMask[1].fetch_or (1u << 28); }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ScopeRefresh, RepaintsWhileThePictureMovesAndNotOnceSilenceHasScrolledOut)
+{
+    BounceScope scope;
+    scope.setBounds (0, 0, 292, 88);
+    scope.setVisible (true);
+    auto& recorder = test::RepaintRecorder::attach (scope);
+    auto tick = [&] { ((juce::Timer&) scope).timerCallback(); return ! recorder.take().isEmpty(); };
+    tick();
+
+    std::vector<float> block (1470);
+    auto push = [&] (float level)
+    {
+        std::fill (block.begin(), block.end(), level);
+        scope.push (block.data(), (int) block.size());
+    };
+
+    push (0.0f);
+    EXPECT_FALSE (tick()) << "silence into a flat picture";
+    push (0.3f);
+    EXPECT_TRUE (tick());
+    EXPECT_FALSE (tick()) << "nothing pushed since";
+
+    // The picture holds 512 levels of 64 samples: silence moves it until the sound has gone.
+    int moving = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        push (0.0f);
+        moving += tick() ? 1 : 0;
+    }
+    EXPECT_EQ (moving, (514 * 64 + 1469) / 1470);
+
+    scope.clear();
+    EXPECT_TRUE (tick()) << "a cleared picture is drawn flat";
 }
 
 } // namespace
