@@ -170,8 +170,6 @@ juce::String SamplerTab::statusLine() const
 
 void SamplerTab::paintLive (juce::Graphics& g)
 {
-    if (! g.clipRegionIntersects (statusArea()))
-        return;
     g.setColour (col::muted);
     g.setFont (quento::art::gothic (12.5f));
     g.drawText (statusLine(), statusArea(), juce::Justification::centredRight, true);

@@ -236,38 +236,27 @@ juce::Rectangle<int> DeckView::lampArea() const
 
 void DeckView::paintLive (juce::Graphics& g)
 {
-    // A small patch of the window (a spark of the board behind) is drawn without
-    // laying out texts that lie outside it.
     const auto& d = deck();
     const auto state = static_cast<DeckState> (d.state.load());
     const bool recording = state == DeckState::recording, playing = state == DeckState::playing;
 
-    if (g.clipRegionIntersects (lampArea()))
-    {
-        const auto lamp = recording ? juce::Colour (0xFFFF3A4E) : (playing ? col::mint : col::card2);
-        glowLed (g, lampCentre(), lamp, lampRadius);
-    }
+    const auto lamp = recording ? juce::Colour (0xFFFF3A4E) : (playing ? col::mint : col::card2);
+    glowLed (g, lampCentre(), lamp, lampRadius);
 
-    if (g.clipRegionIntersects (timeArea.withHeight (timeArea.getHeight() + 8)))
-    {
-        g.setColour (col::text);
-        g.setFont (quento::art::rounded (13.0f));
-        g.drawText (timeLine(), timeArea, juce::Justification::centredLeft, true);
+    g.setColour (col::text);
+    g.setFont (quento::art::rounded (13.0f));
+    g.drawText (timeLine(), timeArea, juce::Justification::centredLeft, true);
 
-        const auto bar = juce::Rectangle<float> ((float) timeArea.getX(), (float) timeArea.getBottom() + 2.0f,
-                                                 (float) timeArea.getWidth(), 6.0f);
-        g.setColour (col::card2);
-        g.fillRoundedRectangle (bar, 3.0f);
-        g.setColour (recording ? recordRed : col::mint);
-        g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * barFill()), 3.0f);
-    }
+    const auto bar = juce::Rectangle<float> ((float) timeArea.getX(), (float) timeArea.getBottom() + 2.0f,
+                                             (float) timeArea.getWidth(), 6.0f);
+    g.setColour (col::card2);
+    g.fillRoundedRectangle (bar, 3.0f);
+    g.setColour (recording ? recordRed : col::mint);
+    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * barFill()), 3.0f);
 
-    if (g.clipRegionIntersects (statusArea))
-    {
-        g.setColour (col::muted);
-        g.setFont (quento::art::gothic (11.5f));
-        g.drawFittedText (statusText, statusArea, juce::Justification::centredLeft, 2);
-    }
+    g.setColour (col::muted);
+    g.setFont (quento::art::gothic (11.5f));
+    g.drawFittedText (statusText, statusArea, juce::Justification::centredLeft, 2);
 }
 
 } // namespace murmel

@@ -93,3 +93,39 @@ TEST_P (PageAtRest, itsTimersDrawNothingWhileNothingChanges)
 
 INSTANTIATE_TEST_SUITE_P (Pages, PageAtRest, ::testing::ValuesIn (pageCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (SamplerStatusLine, isDrawnAgainWhenALoadStartsAndEnds)
+{
+    // The loads are counted by the loader's threads; the page's timer is what sees them.
+    auto processor = makeStandaloneProcessor();
+    processor->prepareToPlay (48000.0, 512);
+    SamplerTab page (*processor);
+    page.setLookAndFeel (&look());
+    page.setBounds (0, 0, 1000, 646);
+    {
+        PeerHost host (page, 1000, 646);
+        auto& peer = host.peer();
+        const juce::Rectangle<int> statusLine (406, 12, 568, 22);
+        const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+        const auto repaintedWithin = [&] (int ms)
+        {
+            for (int waited = 0; waited < ms && ! peer.repainted (statusLine); waited += 10)
+                pump (10);
+            return peer.repainted (statusLine);
+        };
+        pump (300);
+
+        peer.repaints.clear();
+        processor->pendingLoads.fetch_add (1);
+        EXPECT_TRUE (repaintedWithin (1000)) << "\"Loading samples...\" is drawn";
+
+        peer.repaints.clear();
+        processor->pendingLoads.fetch_sub (1);
+        EXPECT_TRUE (repaintedWithin (1000)) << "the status is drawn back";
+
+        peer.repaints.clear();
+        pump (600);
+        EXPECT_FALSE (peer.repainted (statusLine));
+    }
+    page.setLookAndFeel (nullptr);
+}
