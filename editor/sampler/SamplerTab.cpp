@@ -157,12 +157,22 @@ juce::Rectangle<int> SamplerTab::statusArea() const
     return { mapCard.getX() + 392, mapCard.getY() + 6, std::max (0, mapCard.getWidth() - 404), 22 };
 }
 
+juce::Rectangle<int> SamplerTab::statusRepaintArea() const
+{
+    return juce::Rectangle<int> (mapCard.getX() + 380, mapCard.getY(), mapCard.getRight() - mapCard.getX() - 380, 34)
+        .getIntersection (getLocalBounds());
+}
+
+juce::String SamplerTab::statusLine() const
+{
+    return processor.pendingLoads.load() > 0 ? juce::String ("Loading samples...") : status;
+}
+
 void SamplerTab::paintLive (juce::Graphics& g)
 {
     g.setColour (col::muted);
     g.setFont (quento::art::gothic (12.5f));
-    g.drawText (processor.pendingLoads.load() > 0 ? juce::String ("Loading samples...") : status, statusArea(),
-                juce::Justification::centredRight, true);
+    g.drawText (statusLine(), statusArea(), juce::Justification::centredRight, true);
 }
 
 void SamplerTab::visibilityChanged()
@@ -176,8 +186,14 @@ void SamplerTab::visibilityChanged()
 void SamplerTab::timerCallback()
 {
     grid.followNewestRequest();
-    repaint (juce::Rectangle<int> (mapCard.getX() + 380, mapCard.getY(), mapCard.getRight() - mapCard.getX() - 380, 34)
-                 .getIntersection (getLocalBounds()));
+
+    // The loads run elsewhere; the status line is drawn again only when what it
+    // says has changed.
+    if (auto line = statusLine(); line != shownStatus)
+    {
+        shownStatus = std::move (line);
+        repaint (statusRepaintArea());
+    }
 }
 
 //==============================================================================
@@ -329,6 +345,7 @@ void SamplerTab::clear()
 void SamplerTab::setStatus (const juce::String& text)
 {
     status = text;
+    shownStatus = statusLine();
     repaint();
 }
 

@@ -84,6 +84,8 @@ private:
     void exportWhenLoaded (const juce::File& folder, const juce::String& name);
     void setStatus (const juce::String& text);
     juce::Rectangle<int> statusArea() const;
+    juce::Rectangle<int> statusRepaintArea() const;
+    juce::String statusLine() const;
 
     Processor& processor;
     Knob attack, decay, sustain, release, cutoff, resonance, lfoRate, lfoDepth;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     juce::Rectangle<int> mapCard { 14, 6, 972, 300 }, zoneCard { 14, 314, 600, 330 }, shapeCard { 624, 314, 362, 330 };
     juce::String status;
+    juce::String shownStatus; // the status line the last repaint was asked for
 
     // An export confirmed while loads were pending waits for the newest map, so
     // that the pack holds what the grid shows.

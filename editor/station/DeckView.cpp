@@ -16,6 +16,8 @@ const juce::Colour recordRed { 0xFFFF5A6E };
 const juce::String recordingText = "Recording the station's sound...";
 const juce::String notReadyText = "Record something, then STOP first.";
 constexpr double tapeSeconds = 20.0;
+constexpr float lampRadius = 5.0f;
+constexpr float lampGlow = 3.2f * lampRadius; // the radius of the glow glowLed fills
 
 const juce::Image& sprite (int index)
 {
@@ -76,8 +78,10 @@ void DeckView::setPolling (bool shouldPoll)
 
 void DeckView::setStatus (const juce::String& text)
 {
+    if (text == statusText)
+        return;
     statusText = text;
-    repaint();
+    repaint (statusArea);
 }
 
 void DeckView::record()
@@ -140,14 +144,27 @@ void DeckView::save()
              });
 }
 
+DeckView::Shown DeckView::shownNow() const
+{
+    return { deck().state.load(), timeLine(), barFill() };
+}
+
 void DeckView::timerCallback()
 {
     // A recording that stopped by itself at the end of the tape is no longer news.
     const auto& d = deck();
     if (statusText == recordingText && d.state.load() != (int32_t) DeckState::recording
         && d.command.load() == (int32_t) DeckCommand::none)
-        statusText = {};
-    repaint();
+        setStatus ({});
+
+    // An idle deck shows the same lamp, time and bar tick after tick: only a change
+    // is drawn, and only where the lamp, the time line and the bar are.
+    const auto now = shownNow();
+    if (now == shown)
+        return;
+    shown = now;
+    repaint (lampArea());
+    repaint (timeArea.withHeight (timeArea.getHeight() + 8));
 }
 
 void DeckView::resized()
@@ -200,6 +217,23 @@ juce::String DeckView::timeLine() const
     return prefix + formatTime (shownSeconds()) + " / " + formatTime (tapeSeconds);
 }
 
+float DeckView::barFill() const
+{
+    return (float) juce::jlimit (0.0, 1.0, shownSeconds() / tapeSeconds);
+}
+
+juce::Point<float> DeckView::lampCentre() const
+{
+    return { (float) artArea.getX() + 10.0f, (float) artArea.getBottom() + 8.0f };
+}
+
+juce::Rectangle<int> DeckView::lampArea() const
+{
+    // The lamp's glow is 6.4 radii across, with a pixel of smoothing around it.
+    return juce::Rectangle<float> (2.0f * lampGlow, 2.0f * lampGlow).withCentre (lampCentre())
+        .getSmallestIntegerContainer().expanded (1);
+}
+
 void DeckView::paintLive (juce::Graphics& g)
 {
     const auto& d = deck();
@@ -207,9 +241,8 @@ void DeckView::paintLive (juce::Graphics& g)
     const bool recording = state == DeckState::recording, playing = state == DeckState::playing;
 
     const auto lamp = recording ? juce::Colour (0xFFFF3A4E) : (playing ? col::mint : col::card2);
-    glowLed (g, { (float) artArea.getX() + 10.0f, (float) artArea.getBottom() + 8.0f }, lamp, 5.0f);
+    glowLed (g, lampCentre(), lamp, lampRadius);
 
-    const auto seconds = shownSeconds();
     g.setColour (col::text);
     g.setFont (quento::art::rounded (13.0f));
     g.drawText (timeLine(), timeArea, juce::Justification::centredLeft, true);
@@ -218,9 +251,8 @@ void DeckView::paintLive (juce::Graphics& g)
                                              (float) timeArea.getWidth(), 6.0f);
     g.setColour (col::card2);
     g.fillRoundedRectangle (bar, 3.0f);
-    const auto fill = (float) juce::jlimit (0.0, 1.0, seconds / tapeSeconds);
     g.setColour (recording ? recordRed : col::mint);
-    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * fill), 3.0f);
+    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * barFill()), 3.0f);
 
     g.setColour (col::muted);
     g.setFont (quento::art::gothic (11.5f));

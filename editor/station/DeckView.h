@@ -55,9 +55,24 @@ private:
     void save();
     void setStatus (const juce::String&);
 
+    /** What the poll compares: the lamp's state, the time line and the bar. */
+    struct Shown
+    {
+        int32_t state = -1;
+        juce::String time;
+        float fill = -1.0f;
+        bool operator== (const Shown& o) const { return state == o.state && time == o.time && fill == o.fill; }
+    };
+    Shown shownNow() const;
+    float barFill() const;
+    juce::Point<float> lampCentre() const;
+    juce::Rectangle<int> lampArea() const;
+
     void timerCallback() override;
     void paintStatic (juce::Graphics&) override;
     void paintLive (juce::Graphics&) override;
+
+    Shown shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeckView)
 };

@@ -110,8 +110,39 @@ TEST_F (DeckPanels, aRecordingThatStopsByItselfNoLongerSaysItIsRecording)
     rig.blocks (3751); // twenty seconds and a little
     EXPECT_EQ (deck (2).state.load(), (int32_t) DeckState::idle);
     EXPECT_EQ (deck (2).length.load(), 960000);
+    rig.host->peer().repaints.clear();
     EXPECT_TRUE (pumpUntil ([&] { return view (2).statusText.isEmpty(); }));
     EXPECT_EQ (view (2).timeLine(), "0:20.0 / 0:20.0");
+    EXPECT_TRUE (rig.host->peer().repainted (rig.host->getLocalArea (&view (2), view (2).statusArea)))
+        << "the status line is drawn again without its text";
+}
+
+TEST_F (DeckPanels, theLampTimeAndBarAreDrawnAgainWhenTheDeckMoves)
+{
+    pump (300);
+    auto& peer = rig.host->peer();
+    const auto around = [&] (juce::Point<int> p)
+    { return rig.host->getLocalArea (&view (1), juce::Rectangle<int> (p, p).expanded (2)); };
+    const auto lampArea = around (lamp (1)), barArea = around (bar (1, 0.5f));
+    const auto timeArea = rig.host->getLocalArea (&view (1), view (1).timeArea);
+
+    // Idle, the panel shows the same thing tick after tick.
+    peer.repaints.clear();
+    pump (350);
+    EXPECT_FALSE (peer.repainted (rig.host->getLocalArea (&view (1), view (1).getLocalBounds())));
+
+    click (view (1).recButton);
+    rig.blocks (2);
+    peer.repaints.clear();
+    EXPECT_TRUE (pumpUntil ([&] { return peer.repainted (lampArea) && peer.repainted (timeArea); }))
+        << "recording lights the lamp and counts the time";
+
+    // Every poll while recording finds a new time and fills more of the bar.
+    rig.blocks (20);
+    peer.repaints.clear();
+    EXPECT_TRUE (pumpUntil ([&] { return peer.repainted (barArea) && peer.repainted (timeArea); }));
+    EXPECT_FALSE (peer.repainted (rig.host->getLocalArea (&view (0), view (0).getLocalBounds())))
+        << "an idle deck beside it draws nothing";
 }
 
 TEST_F (DeckPanels, aTakeGoesToTheSamplerOnlyFromASettledDeck)
