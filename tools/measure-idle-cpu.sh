@@ -63,8 +63,10 @@ display=":$(tr -d '[:space:]' < "$work/display")"
 [[ "$display" != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 
 # JACK serves only a few servers per machine at once; other test runs may hold them
-# for a while, so a refused start is tried again.
-jack="murmel-idle-$$"
+# for a while, so a refused start is tried again. The name stays the same from run to
+# run: JACK frees a dead server's registry entry only for a server of the same name,
+# so a killed run leaves nothing behind that refuses later servers.
+jack="murmel-idle"
 for attempt in $(seq 20); do
     JACK_NO_AUDIO_RESERVATION=1 jackd -n "$jack" --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
     jack_pid=$!
@@ -78,6 +80,12 @@ for attempt in $(seq 20); do
     sleep 3
 done
 [[ -n "$jack_pid" ]] || { echo "the JACK server did not start (see jackd.log)" >&2; exit 1; }
+
+# One instance of the application runs per machine: another one (a real-application
+# test, say) would take this one's start over and measure nothing, so wait it out.
+other_instance() { pgrep -f 'MurmelMIDI_artefacts/.*/Murmel MIDI' > /dev/null; }
+for _ in $(seq 600); do other_instance || break; sleep 1; done
+! other_instance || { echo "another Murmel MIDI instance ran for ten minutes" >&2; exit 1; }
 
 mkdir -p "$work/home"
 env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$work/home" DISPLAY="$display" JACK_DEFAULT_SERVER="$jack" \

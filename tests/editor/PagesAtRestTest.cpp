@@ -10,7 +10,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "common/ProcessorFixture.h"
-#include "stationpage/PeerHost.h"
+#include "common/PeerHost.h"
 
 #include <gtest/gtest.h>
 

@@ -130,9 +130,9 @@ struct ChordWatch
         if (! clickChord || (! state->chords.empty() && state->chords.back().id == id))
             return;
 
-        state->chords.push_back ({ id });
+        state->chords.push_back ({ id, {}, {} });
         const auto index = state->chords.size() - 1;
-        for (const auto [ms, look] : { std::make_pair (500, &Chord::at500), std::make_pair (600, &Chord::at600) })
+        for (const auto& [ms, look] : { std::make_pair (500, &Chord::at500), std::make_pair (600, &Chord::at600) })
             juce::Timer::callAfterDelay (ms, [weak = std::weak_ptr<State> (state), safe = juce::Component::SafePointer<StationTab> (&page),
                                               p = pad, index, look = look]
             {

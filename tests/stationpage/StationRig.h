@@ -3,7 +3,7 @@
 // A STATION page on a real, prepared processor (48 kHz) whose port output records what
 // a subscriber would get, shown in a stand-in window; the test's thread plays the
 // audio thread by running blocks between gestures.
-#include "PeerHost.h"
+#include "common/PeerHost.h"
 
 #include "common/ProcessorFixture.h"
 #include "editor/look/CandyLook.h"
