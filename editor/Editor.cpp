@@ -208,10 +208,10 @@ void Editor::addShapeDrawings (const juce::Component& c, std::vector<juce::Recta
     {
         if (! child->isVisible() || child->getCachedComponentImage() != nullptr)
             continue;
-        if (auto* page = dynamic_cast<const Page*> (child); page != nullptr && &c == this)
+        if (auto* page = dynamic_cast<const Page*> (child))
         {
             for (auto live : page->liveArea())
-                drawings.push_back (live + page->getPosition());
+                drawings.push_back (getLocalArea (page, live));
         }
         else
         {

@@ -19,9 +19,24 @@ void Page::parentHierarchyChanged()
 
 juce::RectangleList<int> Page::hiddenPart (juce::Rectangle<int> area) const
 {
-    if (! isVisible() || ! isOpaque() || ! staticLayer.isValid())
+    if (! isVisible() || ! isOpaque())
         return {};
-    auto hidden = staticCover.coveredPart (area - getPosition());
+    return coveredPart (area);
+}
+
+juce::RectangleList<int> Page::coveredPart (juce::Rectangle<int> area) const
+{
+    juce::RectangleList<int> hidden;
+    if (! isVisible())
+        return hidden;
+    const auto local = area - getPosition();
+    if (staticLayer.isValid())
+        hidden = staticCover.coveredPart (local);
+    // A page inside this one (a deck's card, a plate) draws its own opaque card over
+    // this page's drawing: nothing under it shows there either.
+    for (auto* child : getChildren())
+        if (auto* page = dynamic_cast<const Page*> (child))
+            hidden.add (page->coveredPart (local));
     hidden.offsetAll (getPosition());
     return hidden;
 }

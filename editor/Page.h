@@ -40,7 +40,9 @@ public:
     /** Where paintLive draws, in the page's coordinates. The software renderer shades
         an edge a little differently where a clip cuts through it, so a repaint of the
         page from outside (a spark going by) that touches one of these repaints all of
-        it, as the page's own repaint of it would. */
+        it, as the page's own repaint of it would. The static layer is an image, drawn
+        the same under any clip, so the rest of the page needs no such care; the same
+        holds for a page inside a page. */
     virtual juce::RectangleList<int> liveArea() const { return {}; }
 
 protected:
@@ -55,6 +57,9 @@ protected:
 
 private:
     PageBackdrop* findBackdrop() const;
+    /** The part of area (in the parent's coordinates) that this page's static drawing
+        and the pages inside it paint opaque. */
+    juce::RectangleList<int> coveredPart (juce::Rectangle<int> area) const;
     void drawStaticLayer (juce::Graphics&, PageBackdrop*);
 
     juce::Image staticLayer;

@@ -167,6 +167,15 @@ void DeckView::timerCallback()
     repaint (timeArea.withHeight (timeArea.getHeight() + 8));
 }
 
+juce::RectangleList<int> DeckView::liveArea() const
+{
+    // The lamp, the time line with its bar, and the status line.
+    juce::RectangleList<int> area (lampArea());
+    area.add (timeArea.withHeight (timeArea.getHeight() + 8));
+    area.add (statusArea);
+    return area;
+}
+
 void DeckView::resized()
 {
     const auto w = getWidth(), h = getHeight();

@@ -25,6 +25,7 @@ public:
     ~DeckView() override;
 
     void resized() override;
+    juce::RectangleList<int> liveArea() const override;
 
     /** The time line as painted: "REC  0:05.0 / 0:20.0" while recording, with
         "PLAY  " while playing and no prefix while idle. */

@@ -27,6 +27,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void focusLost (FocusChangeType) override;
+    /** The touch's dot and the plate's number: anywhere on the plate. */
+    juce::RectangleList<int> liveArea() const override { return getLocalBounds(); }
 
     /** Publishes the effect values for the current hold and touch, and the read-out. */
     void update();

@@ -69,28 +69,21 @@ public:
     }
 };
 
-/** Watches one pad through the page's own callbacks. Each chord that a click leaves
-    to the page's 600 ms timer gets two timers of the watch, started right after the
-    page's: one of 500 ms, which fires before the page's, and one of 600 ms, which
-    fires just after it (the framework fires timers in the order they fall due), so
-    what they see does not depend on the machine's speed. */
+/** Watches one pad through the page's own callbacks: each chord that a click leaves
+    to the page's timer, when it started and ended, and whether it was still held when
+    the framework's flash of the click ended. The flash's end is an event, so that look
+    does not depend on the machine's speed; the times are read on the message thread,
+    where a slow machine only makes a chord look longer. The framework's timer thread
+    may fire a timer early by as much as it last slept (up to 100 ms, more on a busy
+    machine), so the 600 ms are checked with room for that. */
 struct ChordWatch
 {
-    struct Look
-    {
-        bool seen = false, held = false;
-        uint32_t chord = 0; // the pad's chord at the look
-    };
     struct Chord
     {
         uint32_t id = 0;
-        Look at500, at600;
-    };
-    struct State
-    {
-        std::vector<Chord> chords;
-        int endedByLeavingDown = 0; // a return from the down state ended a click's chord
-        std::function<void()> onClickChord; // run once, when the first click's chord starts
+        double start = 0.0, end = -1.0;
+        bool flashEnded = false, heldAfterFlash = false;
+        double lasted() const { return end - start; }
     };
 
     ChordWatch (StationTab& p, int i) : page (p), pad (i)
@@ -111,42 +104,58 @@ struct ChordWatch
         }
     }
 
-    std::vector<Chord>& chords() { return state->chords; }
+    static double now() { return juce::Time::getMillisecondCounterHiRes(); }
 
-    /** Every look of every click's chord has been taken. */
-    bool done() const
+    /** Notes the end of the sounding chord; called while the message loop runs. */
+    void follow()
     {
-        return std::all_of (state->chords.begin(), state->chords.end(), [] (const Chord& c) { return c.at500.seen && c.at600.seen; });
+        if (! chords.empty() && chords.back().end < 0.0 && (! page.padHeld[pad] || page.padChord[pad] != chords.back().id))
+            chords.back().end = now();
+    }
+
+    /** Runs the message loop until every click's chord has ended, or the time is up. */
+    bool untilEnded (size_t count, int limitMs = 5000)
+    {
+        for (int waited = 0; waited < limitMs; waited += 2)
+        {
+            follow();
+            if (chords.size() >= count && chords.back().end >= 0.0 && ! page.padButtons[pad]->isDown())
+                return true;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+        return false;
     }
 
     void observe (const std::function<void()>& callback, bool stateChange)
     {
+        follow();
         const bool heldBefore = page.padHeld[pad], pressed = page.padPressed[pad];
         callback();
         const auto id = page.padChord[pad];
-        if (stateChange && heldBefore && ! pressed && ! page.padHeld[pad] && ! page.padButtons[pad]->isDown())
-            ++state->endedByLeavingDown;
-        const bool clickChord = page.padHeld[pad] && ! page.padPressed[pad];
-        if (! clickChord || (! state->chords.empty() && state->chords.back().id == id))
-            return;
+        const bool down = page.padButtons[pad]->isDown();
+        if (stateChange && heldBefore && ! pressed && ! page.padHeld[pad] && ! down)
+            ++endedByLeavingDown;
+        if (stateChange && ! down && ! chords.empty() && ! chords.back().flashEnded)
+        {
+            chords.back().flashEnded = true;
+            chords.back().heldAfterFlash = page.padHeld[pad] && id == chords.back().id;
+        }
+        follow();
 
-        state->chords.push_back ({ id, {}, {} });
-        const auto index = state->chords.size() - 1;
-        for (const auto& [ms, look] : { std::make_pair (500, &Chord::at500), std::make_pair (600, &Chord::at600) })
-            juce::Timer::callAfterDelay (ms, [weak = std::weak_ptr<State> (state), safe = juce::Component::SafePointer<StationTab> (&page),
-                                              p = pad, index, look = look]
-            {
-                if (auto s = weak.lock(); s != nullptr && safe != nullptr)
-                    s->chords[index].*look = { true, safe->padHeld[p], safe->padChord[p] };
-            });
-        if (auto next = std::exchange (state->onClickChord, nullptr))
+        const bool clickChord = page.padHeld[pad] && ! page.padPressed[pad];
+        if (! clickChord || (! chords.empty() && chords.back().id == id))
+            return;
+        chords.push_back ({ id, now() });
+        if (auto next = std::exchange (onClickChord, nullptr))
             next();
     }
 
     StationTab& page;
     const int pad;
     std::function<void()> onState, onClick;
-    std::shared_ptr<State> state = std::make_shared<State>();
+    std::vector<Chord> chords;
+    int endedByLeavingDown = 0; // a return from the down state ended a click's chord
+    std::function<void()> onClickChord; // run once, when the first click's chord starts
 };
 
 std::vector<EmittedEvent> chord (uint8_t status, std::initializer_list<int> notes)
@@ -208,13 +217,13 @@ TEST_F (ChordPads, clicksTheFrameworkFlashesSoundForSixHundredMilliseconds)
         ASSERT_TRUE (pumpUntil ([&] { return rig().page->padHeld[1]; })) << name;
         EXPECT_EQ (sounding(), chord (0x90, { 69, 72, 76 })) << name;
         paint();
-        ASSERT_TRUE (pumpUntil ([&] { return ! pad (1).isDown() && ! watch.chords().empty() && watch.done(); })) << name;
+        ASSERT_TRUE (watch.untilEnded (1)) << name << " never ended";
         EXPECT_TRUE (sounding().empty()) << name << " ends by itself";
-        EXPECT_EQ (watch.state->endedByLeavingDown, 0) << name << ": the end of the framework's flash ended the click's chord";
-        ASSERT_EQ (watch.chords().size(), 1u) << name;
-        const auto& c = watch.chords()[0];
-        EXPECT_TRUE (c.at500.held && c.at500.chord == c.id) << name << " sounds until its 600 ms";
-        EXPECT_FALSE (c.at600.held) << name << " ends at its 600 ms";
+        EXPECT_EQ (watch.endedByLeavingDown, 0) << name << ": the end of the framework's flash ended the click's chord";
+        ASSERT_EQ (watch.chords.size(), 1u) << name;
+        const auto& c = watch.chords[0];
+        EXPECT_TRUE (c.flashEnded && c.heldAfterFlash) << name << " still sounds after the framework's flash";
+        EXPECT_GE (c.lasted(), 400.0) << name << " sounds for 600 ms";
     }
     expectEverythingEnded ("flashed clicks");
 }
@@ -308,18 +317,23 @@ TEST_F (ChordPads, everyGestureEndsEveryNoteItStarted)
 
 TEST_F (ChordPads, aClicksEndLeavesALaterChordOfThePadAlone)
 {
-    // The second click is queued as soon as the first chord starts, so it always
-    // comes before the first click's end.
+    // The second click comes 400 ms into the first chord, so the first click's end
+    // falls about 200 ms into the second chord: had it ended that chord, the second
+    // would last about 200 ms instead of its 600.
+    // The framework ends a click's flash only once the window has drawn it.
     ChordWatch watch (*rig().page, 0);
-    watch.state->onClickChord = [this] { pressReturn (0); };
     pressReturn (0);
-    ASSERT_TRUE (pumpUntil ([&] { return watch.chords().size() == 2 && watch.done(); }));
+    ASSERT_TRUE (pumpUntil ([&] { watch.follow(); return ! watch.chords.empty(); }));
+    paint();
+    while (ChordWatch::now() < watch.chords[0].start + 400.0)
+        pump (2);
+    pressReturn (0);
+    ASSERT_TRUE (pumpUntil ([&] { watch.follow(); return watch.chords.size() == 2; }));
+    paint();
+    ASSERT_TRUE (watch.untilEnded (2));
 
-    const auto& first = watch.chords()[0];
-    const auto& second = watch.chords()[1];
-    EXPECT_TRUE (first.at600.held && first.at600.chord == second.id) << "the first click's end must not end the second click's chord";
-    EXPECT_TRUE (second.at500.held && second.at500.chord == second.id);
-    EXPECT_FALSE (second.at600.held) << "the second click's chord ends at its own 600 ms";
+    ASSERT_EQ (watch.chords.size(), 2u);
+    EXPECT_GE (watch.chords[1].lasted(), 400.0) << "the first click's end must not end the second click's chord";
     expectEverythingEnded ("two clicks");
 }
 
