@@ -288,8 +288,6 @@ TEST_P (EditorAtRest, RepaintingWhatEachTickAsksForKeepsTheWholePicture)
     }
 }
 
-// The Station page's decks and plates draw themselves whole wherever a spark touches
-// them, so that page is left out here.
 using EditorAtRestAroundSparks = EditorAtRest;
 
 TEST_P (EditorAtRestAroundSparks, ATickRepaintsOnlyAroundTheSparks)
@@ -314,6 +312,28 @@ TEST_P (EditorAtRestAroundSparks, ATickRepaintsOnlyAroundTheSparks)
     }
 }
 
+// The decks are pages inside the Station page, each drawing its own opaque card over
+// it: a spark that runs under a deck never shows, so no tick repaints it there.
+using StationAtRest = EditorAtRest;
+
+TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
+{
+    murmel::StationTab* station = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* page = dynamic_cast<murmel::StationTab*> (child))
+            station = page;
+    ASSERT_NE (station, nullptr);
+    ASSERT_EQ (station->deckViews.size(), 3);
+    for (auto* deck : station->deckViews)
+    {
+        // Clear of the card's rounded corners and the bolts on them.
+        const auto card = editor->getLocalArea (deck, deck->getLocalBounds().reduced (24));
+        EXPECT_TRUE (station->hiddenPart (card).containsRectangle (card)) << card.toString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Tabs, StationAtRest, ::testing::Values (RestCase { "station", 4, false, false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest,
                           ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
                                              RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
@@ -322,6 +342,6 @@ INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest,
 INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks,
                           ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
                                              RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
-                                             RestCase { "board", 3, false, false }),
+                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
