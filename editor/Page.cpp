@@ -11,6 +11,16 @@ PageBackdrop* Page::findBackdrop() const
     return dynamic_cast<PageBackdrop*> (getParentComponent());
 }
 
+void Page::childrenChanged()
+{
+    // Asked on every animation tick, for every spark: kept at hand rather than
+    // searched for among the controls each time.
+    innerPages.clear();
+    for (auto* child : getChildren())
+        if (auto* page = dynamic_cast<Page*> (child))
+            innerPages.push_back (page);
+}
+
 void Page::parentHierarchyChanged()
 {
     juce::Component::parentHierarchyChanged();
@@ -34,9 +44,8 @@ juce::RectangleList<int> Page::coveredPart (juce::Rectangle<int> area) const
         hidden = staticCover.coveredPart (local);
     // A page inside this one (a deck's card, a plate) draws its own opaque card over
     // this page's drawing: nothing under it shows there either.
-    for (auto* child : getChildren())
-        if (auto* page = dynamic_cast<const Page*> (child))
-            hidden.add (page->coveredPart (local));
+    for (auto* page : innerPages)
+        hidden.add (page->coveredPart (local));
     hidden.offsetAll (getPosition());
     return hidden;
 }

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace murmel
 {
 
@@ -31,6 +33,7 @@ public:
 
     void paint (juce::Graphics&) final;
     void parentHierarchyChanged() override;
+    void childrenChanged() override;
 
     /** The part of area (in the parent's coordinates) where the page is shown and its
         static drawing is opaque: nothing under it shows there, so a change of what
@@ -68,6 +71,7 @@ private:
     int bakedVersion = 0;
     juce::Point<int> bakedAt;
     PatchPainter patches;
+    std::vector<Page*> innerPages; // the pages among the children, which hide what lies under them
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
 };
