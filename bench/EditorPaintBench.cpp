@@ -31,6 +31,20 @@ void reportTickShare (benchmark::State& state)
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+/** Shows the tab given by the benchmark's argument (0 VOICE ... 4 STATION), as a click on its button would. */
+void showTab (murmel::Editor& editor, benchmark::State& state)
+{
+    const auto tab = (size_t) state.range (0);
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == murmel::tabSpecs()[tab].name)
+            {
+                button->setToggleState (true, juce::dontSendNotification);
+                button->onClick();
+            }
+    state.SetLabel (murmel::tabSpecs()[tab].name);
+}
+
 /** A full animation frame with the tab given by the argument shown (0 VOICE ... 4 STATION). */
 void editorFrame (benchmark::State& state)
 {
@@ -38,15 +52,7 @@ void editorFrame (benchmark::State& state)
     murmel::Editor editor (processor);
     editor.stopTimer();
 
-    const auto tab = (int) state.range (0);
-    for (auto* child : editor.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
-            {
-                button->setToggleState (true, juce::dontSendNotification);
-                button->onClick();
-            }
-    state.SetLabel (murmel::tabSpecs()[(size_t) tab].name);
+    showTab (editor, state);
 
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     {
@@ -97,15 +103,7 @@ void editorTickAtRest (benchmark::State& state)
     window.setVisible (true);
     auto* recorder = &murmel::test::RepaintRecorder::attach (window);
 
-    const auto tab = (int) state.range (0);
-    for (auto* child : editor.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
-            {
-                button->setToggleState (true, juce::dontSendNotification);
-                button->onClick();
-            }
-    state.SetLabel (murmel::tabSpecs()[(size_t) tab].name);
+    showTab (editor, state);
 
     juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
     juce::Image screen (juce::Image::RGB, window.getWidth(), window.getHeight(), true);
