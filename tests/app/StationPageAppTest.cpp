@@ -247,13 +247,18 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     // The STATION tab, until the page shows (a starting application may miss a click).
     const juce::Point<int> plates[] { { 684 + 40, 48 + 90 }, { 828 + 40, 48 + 90 } };
     juce::Image shot;
-    for (int attempt = 0; attempt < 5; ++attempt)
+    // A slow application (a sanitizer build) draws the page a while after the click.
+    const auto shown = [&] { return shot.isValid() && gold (pagePixel (shot, plates[0])) && gold (pagePixel (shot, plates[1])); };
+    for (int attempt = 0; attempt < 20 && ! shown(); ++attempt)
     {
         clickEditor ({ 753, 32 });
-        juce::Thread::sleep (400);
-        shot = screenshot ("station-page.png");
-        if (shot.isValid() && gold (pagePixel (shot, plates[0])))
-            break;
+        for (int look = 0; look < 10; ++look)
+        {
+            juce::Thread::sleep (300);
+            shot = screenshot ("station-page.png");
+            if (shown())
+                break;
+        }
     }
     ASSERT_TRUE (shot.isValid());
     EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 })), 60) << "no chord machine picture";

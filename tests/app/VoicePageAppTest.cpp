@@ -76,8 +76,21 @@ protected:
 TEST_F (VoicePageApp, AFirstStartDrawsTheFourCardsAndAStatusLine)
 {
     start ("voice-page-first-start.log");
-    juce::Thread::sleep (500);
-    auto image = screenshot ("voice-page-first-start.png");
+    // A slow start (a sanitizer build) draws the page a while after the window shows.
+    const auto statusColours = [this] (const juce::Image& shot)
+    {
+        std::set<juce::uint32> colours;
+        for (int y = 531; y < 549; ++y)
+            for (int x = 30; x < 400; ++x)
+                colours.insert (onPage (shot, x, y).getARGB());
+        return colours.size();
+    };
+    juce::Image image;
+    waitFor ([&]
+    {
+        image = screenshot ("voice-page-first-start.png");
+        return image.isValid() && statusColours (image) > 20u && boardGreen (onPage (image, 335, 150));
+    });
     ASSERT_TRUE (image.isValid());
 
     // Inside the compass, pad, feel and controls cards, and the board between them.
@@ -89,11 +102,7 @@ TEST_F (VoicePageApp, AFirstStartDrawsTheFourCardsAndAStatusLine)
         EXPECT_TRUE (boardGreen (onPage (image, p.x, p.y))) << "a card where the board should show at " << p.toString();
 
     // The status line's area holds text: more than the panel's few shades.
-    std::set<juce::uint32> colours;
-    for (int y = 531; y < 549; ++y)
-        for (int x = 30; x < 400; ++x)
-            colours.insert (onPage (image, x, y).getARGB());
-    EXPECT_GT (colours.size(), 20u) << "the status line is empty";
+    EXPECT_GT (statusColours (image), 20u) << "the status line is empty";
     quit();
 }
 
