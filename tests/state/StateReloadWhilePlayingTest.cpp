@@ -5,6 +5,7 @@
 #include "common/ProcessorFixture.h"
 #include "params/ParameterIds.h"
 #include "sampler/TestFiles.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +17,6 @@ using namespace murmel::test;
 
 namespace
 {
-juce::MemoryBlock saveOf (Processor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-juce::String attribute (const juce::MemoryBlock& block, const char* name)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    return xml == nullptr ? juce::String() : xml->getStringAttribute (name);
-}
-
-/** Pumps the message loop (the reload, the load's completion, the timer that frees
-    retired maps) until no load is pending. */
-[[nodiscard]] ::testing::AssertionResult settle (Processor& p)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        if (p.pendingLoads.load() == 0 && i > 2)
-            return ::testing::AssertionSuccess();
-    }
-    // What follows would check a half-loaded sampler, or pass by chance.
-    return ::testing::AssertionFailure() << p.pendingLoads.load() << " zone loads still pending after 15 s";
-}
-
 SampleZone zoneFor (const juce::File& file, PlayMode mode)
 {
     SampleZone z;
@@ -66,12 +40,12 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
     source->setZones ({ zoneFor (folder / "a.wav", PlayMode::loop) });
     ASSERT_TRUE (settle (*source));
     source->rack.setOrder ("9,3");
-    const auto first = saveOf (*source);
+    const auto first = saveState (*source);
     source->setZones ({ zoneFor (folder / "b.wav", PlayMode::oneShot), zoneFor (folder / "a.wav", PlayMode::loop) });
     ASSERT_TRUE (settle (*source));
     source->rack.setOrder ("2,5");
     setParameter (*source, ids::smpCut, 900.0f);
-    const auto second = saveOf (*source);
+    const auto second = saveState (*source);
 
     auto target = makeStandaloneProcessor();
     target->setStateInformation (first.getData(), (int) first.getSize());
@@ -131,7 +105,7 @@ TEST (StateReload, restoresWhileTheAudioThreadPlaysTheSampler)
     EXPECT_EQ (target->sampler.currentMap->zones[0].zone.file, (folder / "a.wav").getFullPathName());
     EXPECT_EQ (target->rack.getOrder(), "9,3,0,1,2,4,5,6,7,8");
     // The controllers moved parameters, so only what they cannot touch is compared.
-    const auto saved = saveOf (*target);
+    const auto saved = saveState (*target);
     for (auto* name : { "map", "fxOrder", "ccmap" })
         EXPECT_EQ (attribute (saved, name), attribute (first, name)) << name;
 }

@@ -1,5 +1,6 @@
 #include "common/ProcessorFixture.h"
 #include "sampler/TestFiles.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,6 @@ using namespace murmel::test;
 
 namespace
 {
-juce::String attribute (const juce::MemoryBlock& block, const char* name)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    return xml == nullptr ? juce::String() : xml->getStringAttribute (name);
-}
-
-[[nodiscard]] ::testing::AssertionResult settle (Processor& p)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        if (p.pendingLoads.load() == 0 && i > 2)
-            return ::testing::AssertionSuccess();
-    }
-    // What follows would check a half-loaded sampler, or pass by chance.
-    return ::testing::AssertionFailure() << p.pendingLoads.load() << " zone loads still pending after 15 s";
-}
-
 SampleZone zoneFor (const juce::File& file, int low, int high, PlayMode mode)
 {
     SampleZone z;
