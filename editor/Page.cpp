@@ -29,9 +29,7 @@ void Page::parentHierarchyChanged()
 
 juce::RectangleList<int> Page::hiddenPart (juce::Rectangle<int> area) const
 {
-    if (! isVisible() || ! isOpaque())
-        return {};
-    return coveredPart (area);
+    return isOpaque() ? coveredPart (area) : juce::RectangleList<int>();
 }
 
 juce::RectangleList<int> Page::coveredPart (juce::Rectangle<int> area) const

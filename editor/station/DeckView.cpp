@@ -164,14 +164,14 @@ void DeckView::timerCallback()
         return;
     shown = now;
     repaint (lampArea());
-    repaint (timeArea.withHeight (timeArea.getHeight() + 8));
+    repaint (timeAndBarArea());
 }
 
 juce::RectangleList<int> DeckView::liveArea() const
 {
     // The lamp, the time line with its bar, and the status line.
     juce::RectangleList<int> area (lampArea());
-    area.add (timeArea.withHeight (timeArea.getHeight() + 8));
+    area.add (timeAndBarArea());
     area.add (statusArea);
     return area;
 }
@@ -229,6 +229,12 @@ juce::String DeckView::timeLine() const
 float DeckView::barFill() const
 {
     return (float) juce::jlimit (0.0, 1.0, shownSeconds() / tapeSeconds);
+}
+
+juce::Rectangle<int> DeckView::timeAndBarArea() const
+{
+    // The bar lies 2 pixels under the time line and is 6 high.
+    return timeArea.withHeight (timeArea.getHeight() + 8);
 }
 
 juce::Point<float> DeckView::lampCentre() const

@@ -68,6 +68,7 @@ private:
     float barFill() const;
     juce::Point<float> lampCentre() const;
     juce::Rectangle<int> lampArea() const;
+    juce::Rectangle<int> timeAndBarArea() const;
 
     void timerCallback() override;
     void paintStatic (juce::Graphics&) override;
