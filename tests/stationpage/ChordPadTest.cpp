@@ -113,17 +113,14 @@ struct ChordWatch
             chords.back().end = now();
     }
 
-    /** Runs the message loop until every click's chord has ended, or the time is up. */
-    bool untilEnded (size_t count, int limitMs = 5000)
+    /** Runs the message loop until count click chords have started and ended, or the time is up. */
+    bool untilEnded (size_t count)
     {
-        for (int waited = 0; waited < limitMs; waited += 2)
+        return pumpUntil ([&]
         {
             follow();
-            if (chords.size() >= count && chords.back().end >= 0.0 && ! page.padButtons[pad]->isDown())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-        return false;
+            return chords.size() >= count && chords.back().end >= 0.0 && ! page.padButtons[pad]->isDown();
+        });
     }
 
     void observe (const std::function<void()>& callback, bool stateChange)
