@@ -389,6 +389,12 @@ protected:
 
     juce::File settingsFile() const { return home.getChildFile (".config/Murmel MIDI.settings"); }
 
+    /** The takes SAVE MIDI wrote into the test's home. */
+    juce::Array<juce::File> savedTakes() const
+    {
+        return home.getChildFile ("Music/Murmel MIDI").findChildFiles (juce::File::findFiles, false, "Take *.mid");
+    }
+
     juce::StringPairArray storedSettings() const
     {
         juce::StringPairArray result;

@@ -129,17 +129,20 @@ protected:
     juce::Rectangle<int> onPage (juce::Rectangle<int> r) const { return r.translated (0, editorTop + pageTop); }
 
     /** Clicks a tab until the page shows what only it shows: a starting application may
-        miss a click. The screenshot of the last try. */
+        miss a click, and a slow one (a sanitizer build) draws the page a while after it.
+        The screenshot of the last look. */
     juce::Image showPage (int tabX, const juce::String& shotName, const std::function<bool (const juce::Image&)>& shown)
     {
         juce::Image shot;
-        for (int attempt = 0; attempt < 5; ++attempt)
+        const auto showing = [&] { return shot.isValid() && shown (shot); };
+        for (int attempt = 0; attempt < 20 && ! showing(); ++attempt)
         {
             clickEditor ({ tabX, 32 });
-            juce::Thread::sleep (400);
-            shot = screenshot (shotName);
-            if (shot.isValid() && shown (shot))
-                break;
+            for (int look = 0; look < 10 && ! showing(); ++look)
+            {
+                juce::Thread::sleep (300);
+                shot = screenshot (shotName);
+            }
         }
         return shot;
     }
@@ -184,11 +187,6 @@ protected:
             }
         }
         return false;
-    }
-
-    juce::Array<juce::File> savedTakes() const
-    {
-        return home.getChildFile ("Music/Murmel MIDI").findChildFiles (juce::File::findFiles, false, "Take *.mid");
     }
 
     juce::Point<int> padCentre (int pad) const { return { 362 + 96 * pad + 42, 272 + 42 }; }
@@ -244,22 +242,8 @@ protected:
 TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDialog)
 {
     start();
-    // The STATION tab, until the page shows (a starting application may miss a click).
     const juce::Point<int> plates[] { { 684 + 40, 48 + 90 }, { 828 + 40, 48 + 90 } };
-    juce::Image shot;
-    // A slow application (a sanitizer build) draws the page a while after the click.
-    const auto shown = [&] { return shot.isValid() && gold (pagePixel (shot, plates[0])) && gold (pagePixel (shot, plates[1])); };
-    for (int attempt = 0; attempt < 20 && ! shown(); ++attempt)
-    {
-        clickEditor ({ 753, 32 });
-        for (int look = 0; look < 10; ++look)
-        {
-            juce::Thread::sleep (300);
-            shot = screenshot ("station-page.png");
-            if (shown())
-                break;
-        }
-    }
+    const auto shot = showStation ("station-page.png");
     ASSERT_TRUE (shot.isValid());
     EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 })), 60) << "no chord machine picture";
     for (int deck = 0; deck < 3; ++deck)

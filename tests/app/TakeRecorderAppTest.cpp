@@ -95,11 +95,6 @@ protected:
         return picture;
     }
 
-    juce::Array<juce::File> savedTakes() const
-    {
-        return home.getChildFile ("Music/Murmel MIDI").findChildFiles (juce::File::findFiles, false, "Take *.mid");
-    }
-
     juce::File feeder() const { return builtTool ("murmel-feed"); }
 
     std::unique_ptr<Subprocess> app;
