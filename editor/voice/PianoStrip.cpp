@@ -1,6 +1,7 @@
 #include "editor/voice/PianoStrip.h"
 
 #include "editor/look/NoteName.h"
+#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "processor/voice/StripKeys.h"
@@ -29,10 +30,17 @@ void PianoStrip::refresh()
 
 void PianoStrip::paint (juce::Graphics& g)
 {
-    // One reading of the mask for the whole strip, kept to compare the next with.
-    shown = current();
-    painted = true;
-    auto held = [this] (int note) { return ((shown[(size_t) (note / 32)] >> (note % 32)) & 1u) != 0; };
+    // One reading of the mask for the whole strip, kept to compare the next with only
+    // when this paint draws all of the strip. A paint of a part draws what the rest
+    // still shows, so the next refresh finds any change and draws it everywhere.
+    const auto now = current();
+    if (paintCovers (g, getLocalBounds()))
+    {
+        shown = now;
+        painted = true;
+    }
+    const auto& lit = painted ? shown : now;
+    auto held = [&lit] (int note) { return ((lit[(size_t) (note / 32)] >> (note % 32)) & 1u) != 0; };
 
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto kw = w / (float) stripWhiteKeys;

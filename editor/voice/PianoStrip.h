@@ -19,8 +19,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    /** Repaints if the held notes differ from those the last paint lit; the Voice
-        page's timer calls it. */
+    /** Repaints if the held notes differ from those the last whole paint lit; the
+        Voice page's timer calls it. */
     void refresh();
 
 private:

@@ -1,6 +1,7 @@
 #include "editor/voice/PitchCompass.h"
 
 #include "editor/look/NoteName.h"
+#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "params/ParameterIds.h"
@@ -113,21 +114,26 @@ void PitchCompass::refresh()
 
 void PitchCompass::paint (juce::Graphics& g)
 {
-    // Kept before the drawing reads the values itself: one that changes in between
-    // differs from what is kept, so the next refresh paints again.
-    shown = current();
-    painted = true;
+    // One reading of the values for the whole dial, kept to compare the next with only
+    // when this paint draws all of the dial. A paint of a part draws what the rest
+    // still shows, so the next refresh finds any change and draws it everywhere.
+    const auto now = current();
+    if (paintCovers (g, getLocalBounds()))
+    {
+        shown = now;
+        painted = true;
+    }
+    const auto& s = painted ? shown : now;
 
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto radius = juce::jmin (juce::jmax (w - 16.0f, 0.0f), juce::jmax (h - 16.0f, 0.0f)) / 2.0f;
     const auto cx = w / 2.0f, cy = h / 2.0f;
 
-    auto& e = processor.noteEngine;
-    const auto note = e.soundingNote.load();
-    const auto sungNote = e.pitchNote.load() + 12.0f * (float) (int) load (octave);
-    const auto mask = scaleAt (juce::jlimit (0, numScales - 1, (int) load (scale))).mask;
-    const auto keyRoot = (int) load (root);
-    const auto voiced = e.voiced.load();
+    const auto note = s.note;
+    const auto sungNote = s.sungNote + 12.0f * (float) (int) s.octave;
+    const auto mask = scaleAt (juce::jlimit (0, numScales - 1, (int) s.scale)).mask;
+    const auto keyRoot = (int) s.root;
+    const auto voiced = s.voiced;
 
     for (int i = 0; i < 12; ++i)
     {
@@ -153,10 +159,10 @@ void PitchCompass::paint (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
-    if (note >= 0 && (int) load (bend) == 1)
+    if (note >= 0 && (int) s.bend == 1)
     {
         const auto a = classAngle ((float) (note % 12));
-        const auto halfWindow = load (snap) / 100.0f / 12.0f * twoPi;
+        const auto halfWindow = s.snap / 100.0f / 12.0f * twoPi;
         strokeArc (g, cx, cy, 0.6f * radius, a - halfWindow, a + halfWindow, col::yellow.withAlpha ((juce::uint8) 0xCC), 9.0f);
     }
 
@@ -170,18 +176,18 @@ void PitchCompass::paint (juce::Graphics& g)
         g.drawLine (needle, 4.0f);
         g.fillEllipse (juce::Rectangle<float> (12.0f, 12.0f).withCentre (tip));
 
-        const auto bendSemitones = e.bendSemitones.load();
-        if (note >= 0 && std::abs (bendSemitones) > 0.02f)
+        if (note >= 0 && std::abs (s.bendSemitones) > 0.02f)
         {
             const auto a = classAngle ((float) (note % 12));
-            strokeArc (g, cx, cy, 0.52f * radius, a, a + bendSemitones / 12.0f * twoPi, col::hot, 5.0f);
+            strokeArc (g, cx, cy, 0.52f * radius, a, a + s.bendSemitones / 12.0f * twoPi, col::hot, 5.0f);
         }
     }
 
-    paintHub (g, cx, cy, radius, note, sungNote, voiced);
+    paintHub (g, cx, cy, radius, note, sungNote, voiced, s.hz);
 }
 
-void PitchCompass::paintHub (juce::Graphics& g, float cx, float cy, float radius, int note, float sungNote, bool voiced)
+void PitchCompass::paintHub (juce::Graphics& g, float cx, float cy, float radius, int note, float sungNote, bool voiced,
+                             float hz)
 {
     const auto d = 0.82f * radius;
     const auto hub = juce::Rectangle<float> (d, d).withCentre ({ cx, cy });
@@ -199,7 +205,7 @@ void PitchCompass::paintHub (juce::Graphics& g, float cx, float cy, float radius
     g.drawText (hubNote (note), juce::Rectangle<float> (hx, hy, d, 0.65f * d),
                 juce::Justification::centredBottom, false);
 
-    const auto reading = compassReading (voiced, note, sungNote, processor.noteEngine.pitchHz.load());
+    const auto reading = compassReading (voiced, note, sungNote, hz);
     g.setColour (col::muted);
     g.setFont (readingFont (reading, hub));
     g.drawText (reading, juce::Rectangle<float> (hx, hy + readingTop * d, d, (voiced && note >= 0 ? 0.28f : 0.4f) * d),

@@ -12,8 +12,8 @@ class Processor;
 /** The twelve pitch classes on a dial, C at the top: the scale lit, the sounding
     note's class in pink with the snap window around it, a needle for the sung
     pitch with the bend beside it, and in the hub the note, cents and hertz. Reads
-    the processor's published values on every paint, and repaints only when they
-    change. */
+    the processor's published values once per paint, and repaints only when they
+    differ from those its last whole paint showed. */
 class PitchCompass : public juce::Component
 {
 public:
@@ -22,8 +22,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    /** Repaints if what the dial would show differs from what its last paint showed;
-        the Voice page's timer calls it. */
+    /** Repaints if what the dial would show differs from what its last whole paint
+        showed; the Voice page's timer calls it. */
     void refresh();
 
     /** The hub's note: the sounding note's name, "..." while none sounds. */
@@ -48,7 +48,7 @@ private:
 
     Shown current() const;
 
-    void paintHub (juce::Graphics&, float cx, float cy, float radius, int note, float sungNote, bool voiced);
+    void paintHub (juce::Graphics&, float cx, float cy, float radius, int note, float sungNote, bool voiced, float hz);
 
     Processor& processor;
     // The settings the dial shows, read as the parameters' own atomics: the engine's

@@ -2,6 +2,7 @@
 
 #include "editor/Tabs.h"
 #include "editor/look/DrawingHelpers.h"
+#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "editor/look/ReduceMotion.h"
 #include "processor/MurmelProcessor.h"
@@ -249,7 +250,9 @@ void VoiceTab::paintStatic (juce::Graphics& g)
 
 void VoiceTab::paintLive (juce::Graphics& g)
 {
-    if (g.clipRegionIntersects (heardArea))
+    // Kept only from a paint of the whole line: a paint of a part of it draws the
+    // line the rest still shows, so the next refresh finds a change and draws it all.
+    if (paintCovers (g, heardArea))
         shownHeard = currentHeard();
     g.setColour (col::text);
     g.setFont (quento::art::gothic (13.0f));

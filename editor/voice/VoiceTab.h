@@ -109,7 +109,7 @@ private:
 
     StatusLine statusLine;
     std::vector<float> scopeBlock;
-    juce::String shownHeard;
+    juce::String shownHeard; // the Heard line as the last paint of all of it drew it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceTab)
 };

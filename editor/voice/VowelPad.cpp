@@ -1,5 +1,6 @@
 #include "editor/voice/VowelPad.h"
 
+#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "processor/voice/VowelChart.h"
@@ -51,10 +52,17 @@ juce::Point<float> VowelPad::onPad (float x, float y) const
 
 void VowelPad::paint (juce::Graphics& g)
 {
-    // Kept before the drawing reads the values itself: one that changes in between
-    // differs from what is kept, so the next refresh paints again.
-    shown = current();
-    painted = true;
+    // One reading of the vowels and the trail for the whole pad, kept to compare the
+    // next with only when this paint draws all of the pad. A paint of a part draws
+    // what the rest still shows, so the next refresh finds any change and draws it
+    // everywhere.
+    const auto now = current();
+    if (paintCovers (g, getLocalBounds()))
+    {
+        shown = now;
+        painted = true;
+    }
+    const auto& s = painted ? shown : now;
 
     const auto w = getWidth(), h = getHeight();
     const auto innerW = (float) juce::jmax (w - 4, 0), innerH = (float) juce::jmax (h - 4, 0);
@@ -74,9 +82,8 @@ void VowelPad::paint (juce::Graphics& g)
     static const char* letters[] = { "A", "E", "I", "O", "U" };
     for (int i = 0; i < 5; ++i)
     {
-        const auto [x, y] = vowelChartPosition (processor.calibration[(size_t) i].load(),
-                                                processor.calibration[(size_t) (5 + i)].load());
-        const auto weight = processor.noteEngine.vowelWeights[(size_t) i].load();
+        const auto [x, y] = vowelChartPosition (s.calibration[(size_t) i], s.calibration[(size_t) (5 + i)]);
+        const auto weight = s.weights[(size_t) i];
         const auto disc = juce::Rectangle<float> (26.0f + 14.0f * weight, 26.0f + 14.0f * weight).withCentre (onPad (x, y));
         g.setColour (candies[(size_t) (i % 4)].withAlpha (alphaByte (0.35f + 0.65f * weight)));
         g.fillEllipse (disc);
@@ -86,10 +93,10 @@ void VowelPad::paint (juce::Graphics& g)
         g.drawText (letters[i], disc, juce::Justification::centred, false);
     }
 
-    for (int j = 0; j < trail.recentCount; ++j)
+    for (int j = 0; j < s.trailCount; ++j)
     {
         const auto a = 1.0f - (float) j / (float) VowelTrail::capacity;
-        const auto [x, y] = trail.newest (j);
+        const auto [x, y] = s.trailPoints[(size_t) j];
         g.setColour (col::mint.withAlpha (alphaByte (0.8f * a)));
         g.fillEllipse (juce::Rectangle<float> (4.0f + 8.0f * a, 4.0f + 8.0f * a).withCentre (onPad (x, y)));
     }

@@ -23,8 +23,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    /** Repaints if the vowels or the trail differ from what the last paint showed;
-        the Voice page's timer calls it after moving the trail. */
+    /** Repaints if the vowels or the trail differ from what the last whole paint
+        showed; the Voice page's timer calls it after moving the trail. */
     void refresh();
 
     /** Written by the Voice page's timer. */

@@ -448,3 +448,105 @@ TEST (ScopeRefresh, RepaintsWhileThePictureMovesAndNotOnceSilenceHasScrolledOut)
 }
 
 } // namespace
+
+// ------------------------------------------------------- a paint of a part of a display
+
+// A paint clipped to a part of a display (an expose after a menu closes, a neighbour's
+// repaint reaching over it) draws only that part. A display that took it for a paint
+// of the whole would keep the new values as shown, and its next refresh would find
+// nothing new: the rest of it would show the old picture until the next change.
+namespace
+{
+struct PartCase
+{
+    const char* name;
+    std::function<juce::Rectangle<int> (VoiceTab&)> display; // in the page
+    std::function<void (Processor&)> change;
+    juce::Rectangle<int> part;                                // in the display
+};
+
+void PrintTo (const PartCase& c, std::ostream* os) { *os << c.name; }
+
+class PartlyPainted : public ::testing::TestWithParam<PartCase>
+{
+protected:
+    PartlyPainted()
+    {
+        page.setLookAndFeel (&look());
+        page.setBounds (0, 0, 1000, 646);
+        page.setVisible (true);
+        page.stopTimer(); // ticked by hand below
+        recorder = &test::RepaintRecorder::attach (page);
+    }
+
+    ~PartlyPainted() override { page.setLookAndFeel (nullptr); }
+
+    /** The page painted whole into a fresh picture. */
+    juce::Image wholePaint()
+    {
+        juce::Image picture (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+        test::repaintRegion (page, picture, page.getLocalBounds());
+        return picture;
+    }
+
+    /** A second of the page's timer, each tick's repaints painted into screen as the
+        window would. */
+    void tickInto (juce::Image& screen)
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            page.timerCallback();
+            test::repaintRegion (page, screen, recorder->take());
+        }
+    }
+
+    std::unique_ptr<Processor> processor = test::makeStandaloneProcessor();
+    VoiceTab page { *processor };
+    test::RepaintRecorder* recorder = nullptr;
+};
+
+TEST_P (PartlyPainted, theNextTicksDrawTheNewValueOverTheWholeDisplay)
+{
+    const auto& c = GetParam();
+    const auto display = c.display (page);
+    auto screen = wholePaint();
+    tickInto (screen); // whatever a first tick finds to draw
+    const auto before = screen.createCopy();
+
+    c.change (*processor);
+    test::repaintRegion (page, screen, c.part + display.getPosition());
+    tickInto (screen);
+
+    const auto expected = wholePaint();
+    auto outsidePart = [&] (const juce::Image& a, const juce::Image& b)
+    {
+        juce::RectangleList<int> rest (display);
+        rest.subtract (c.part + display.getPosition());
+        int n = 0;
+        for (auto r : rest)
+            n += differingPixels (a, b, r);
+        return n;
+    };
+    ASSERT_GT (outsidePart (before, expected), 20) << "the change shows beyond the part painted";
+    EXPECT_EQ (differingPixels (screen, expected, display), 0) << "the display shows the new value all over";
+
+    tickInto (screen);
+    EXPECT_TRUE (recorder->take().isEmpty()) << "and at rest again asks for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P (Displays, PartlyPainted, ::testing::Values (
+    PartCase { "compass", [] (VoiceTab& p) { return p.compass.getBounds(); },
+               [] (Processor& p) { p.noteEngine.soundingNote.store (64); }, { 200, 150, 88, 60 } }, // through E
+    PartCase { "vowel_pad", [] (VoiceTab& p) { return p.vowelPad.getBounds(); },
+               [] (Processor& p) { for (auto& w : p.noteEngine.vowelWeights) w.store (0.8f); }, { 0, 0, 292, 24 } },
+    PartCase { "strip", [] (VoiceTab& p) { return p.strip.getBounds(); },
+               [] (Processor& p) { p.noteEngine.noteMask[1].fetch_or (1u << 28); }, { 0, 0, 972, 6 } },
+    PartCase { "heard_line", [] (VoiceTab& p) { return p.heardArea; },
+               [] (Processor& p)
+               {
+                   p.noteEngine.heardKey.store (9);
+                   p.noteEngine.heardMinor.store (true);
+                   p.noteEngine.heardConfidence.store (0.82f);
+               }, { 40, 0, 60, 16 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace

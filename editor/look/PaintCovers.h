@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace murmel
+{
+
+/** Whether a paint through g reaches every pixel of area (in g's coordinates).
+
+    A display that keeps what its last paint showed, to repaint only when that
+    changes, may keep it only from a paint that drew all of it: a paint clipped to a
+    part (an expose after a menu closes, a neighbour's repaint reaching over) draws
+    only that part, and the rest of the screen still shows the older picture.
+
+    The renderer tells only the bounds of its clip, so a clip made of pieces that
+    together span area but leave a hole inside it would count as covering it. The
+    pieces of a window's repaint are whole components and small moving marks, which
+    do not surround a display. */
+bool paintCovers (const juce::Graphics& g, juce::Rectangle<int> area);
+
+} // namespace murmel
