@@ -13,9 +13,9 @@ namespace murmel
     only that part, and the rest of the screen still shows the older picture.
 
     The renderer tells only the bounds of its clip, so a clip made of pieces that
-    together span area but leave a hole inside it would count as covering it. The
-    pieces of a window's repaint are whole components and small moving marks, which
-    do not surround a display. */
+    reach area from all four sides but leave a hole inside it would count as
+    covering it; the pieces of a window's repaint (components, small moving marks,
+    exposed rectangles) hardly ever frame a display that way. */
 bool paintCovers (const juce::Graphics& g, juce::Rectangle<int> area);
 
 } // namespace murmel
