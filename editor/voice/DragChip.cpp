@@ -1,5 +1,6 @@
 #include "editor/voice/DragChip.h"
 
+#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "quento/QuentoArt.h"
 
@@ -11,6 +12,8 @@ DragChip::DragChip()
     setWantsKeyboardFocus (false);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setTitle ("Drag the cleaned MIDI take into your DAW");
+    // Its saved look lights up under the mouse: entering and leaving draw it again.
+    setRepaintsOnMouseActivity (true);
 }
 
 DragChip::~DragChip() = default;
@@ -18,6 +21,12 @@ DragChip::~DragChip() = default;
 bool DragChip::hasTake() const
 {
     return file.isNotEmpty() && juce::File (file).existsAsFile();
+}
+
+void DragChip::refresh()
+{
+    if (shownTake != hasTake())
+        repaint();
 }
 
 void DragChip::mouseDrag (const juce::MouseEvent&)
@@ -45,6 +54,10 @@ void DragChip::paint (juce::Graphics& g)
     auto area = juce::Rectangle<float> (3.0f, 4.0f, (float) juce::jmax (getWidth() - 6, 0),
                                         (float) juce::jmax (getHeight() - 8, 0));
     const auto saved = hasTake();
+    // A paint of a part may show the file's new state there only: the rest still
+    // shows the old one, so only a whole paint counts as showing it.
+    if (paintCovers (g, getLocalBounds()))
+        shownTake = saved;
     if (saved)
     {
         quento::art::candyButton (g, area, col::mint, isMouseOver(), false, col::mint.brighter (0.3f));

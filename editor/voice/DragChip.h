@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace murmel
 {
 
@@ -17,13 +19,20 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    /** Repaints if the file has come or gone since the chip was last drawn whole: it
+        may be deleted, moved or replaced by a folder at any time, by another program.
+        The Voice page's timer calls it a few times a second. */
+    void refresh();
+
     juce::String file; // full path of the last saved take, empty before the first
     bool dragging = false;
 
 private:
     /** The file may be deleted or replaced by a folder at any time, so it is looked
-        at again on every paint and drag. */
+        at again on every paint, drag and refresh. */
     bool hasTake() const;
+
+    std::optional<bool> shownTake; // what the last whole paint showed, none before it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragChip)
 };

@@ -292,8 +292,13 @@ void VoiceTab::timerCallback()
 
     refreshStatus();
 
+    // The key heard changes slowly, and the take's file changes only by hand (deleted
+    // or moved in a file manager): a look every tenth tick is soon enough for both.
     if (++tickCount % 10 == 0)
+    {
         refreshHeard();
+        dragChip.refresh();
+    }
 
     if (sprinkleButton.listening)
         sprinkleStep();

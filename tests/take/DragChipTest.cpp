@@ -1,3 +1,5 @@
+#include "common/PeerHost.h"
+#include "common/RepaintRecorder.h"
 #include "common/TempFolder.h"
 #include "editor/look/Palettes.h"
 #include "editor/voice/DragChip.h"
@@ -98,6 +100,100 @@ TEST_F (DragChipTest, withoutATakeADragDoesNothing)
         dragOnce (chip);
         EXPECT_FALSE (chip.dragging) << path;
     }
+}
+
+// The file may go at any time, by another program: the chip is told to look again a
+// few times a second, and must ask to be drawn again exactly when what it shows is
+// no longer so.
+TEST_F (DragChipTest, aRefreshRedrawsTheChipWhenItsFileComesOrGoes)
+{
+    enum Change { untouched, deleted, moved, folderInstead, partPaintedAfterDelete, none, created };
+    struct Case { Change change; bool asks; };
+    for (auto c : { Case { untouched, false }, Case { deleted, true }, Case { moved, true }, Case { folderInstead, true },
+                    Case { partPaintedAfterDelete, true }, Case { none, false }, Case { created, true } })
+    {
+        take.deleteRecursively();
+        (folder / "elsewhere.mid").deleteFile();
+        const bool savedBefore = c.change != none && c.change != created;
+        if (savedBefore)
+        {
+            ASSERT_TRUE (take.replaceWithText ("MThd"));
+        }
+        DragChip fresh;
+        fresh.setBounds (0, 0, width, height);
+        fresh.setVisible (true);
+        fresh.file = take.getFullPathName();
+        auto& recorder = murmel::test::RepaintRecorder::attach (fresh);
+        paintChip (fresh);
+        recorder.take();
+
+        if (c.change == deleted || c.change == partPaintedAfterDelete)
+            take.deleteFile();
+        if (c.change == moved)
+            take.moveFileTo (folder / "elsewhere.mid");
+        if (c.change == folderInstead)
+        {
+            take.deleteFile();
+            take.createDirectory();
+        }
+        if (c.change == created)
+            take.replaceWithText ("MThd");
+        if (c.change == partPaintedAfterDelete)
+            fresh.createComponentSnapshot ({ 0, 0, width, 10 }, true, 1.0f);
+
+        fresh.refresh();
+        EXPECT_EQ (! recorder.take().isEmpty(), c.asks) << "change " << c.change;
+
+        // Once drawn whole it is at rest again.
+        paintChip (fresh);
+        fresh.refresh();
+        EXPECT_TRUE (recorder.take().isEmpty()) << "change " << c.change;
+    }
+}
+
+// The saved chip lights up under the mouse: the window must be asked to draw it when
+// the mouse comes and goes, or the light stays as it was.
+TEST_F (DragChipTest, theMouseComingAndGoingRedrawsTheChip)
+{
+    ASSERT_TRUE (take.replaceWithText ("MThd"));
+    chip.file = take.getFullPathName();
+    murmel::test::PeerHost host (chip, 200, 100);
+    chip.setTopLeftPosition (50, 30);
+    const auto outside = juce::Point<int> (10, 10), over = chip.getBounds().getCentre();
+    host.mouse (outside, false);
+
+    // The window's picture, drawn where the window is asked to draw.
+    juce::Image screen (juce::Image::ARGB, 200, 100, true);
+    murmel::test::repaintRegion (host, screen, host.getLocalBounds());
+    auto drawAsked = [&]
+    {
+        juce::RectangleList<int> asked;
+        for (auto r : host.peer().repaints)
+            asked.add (r);
+        host.peer().repaints.clear();
+        murmel::test::repaintRegion (host, screen, asked);
+    };
+    auto chipPixels = [&] { return screen.getClippedImage (chip.getBounds()).createCopy(); };
+    drawAsked();
+    const auto away = chipPixels();
+
+    host.mouse (over, false);
+    drawAsked();
+    const auto hovered = chipPixels();
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += away.getPixelAt (x, y) != hovered.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 100) << "the chip lights up under the mouse";
+
+    host.mouse (outside, false);
+    drawAsked();
+    const auto left = chipPixels();
+    differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += away.getPixelAt (x, y) != left.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "and goes back when it leaves";
 }
 
 } // namespace

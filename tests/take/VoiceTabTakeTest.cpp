@@ -9,6 +9,8 @@
 #include "processor/take/TakeFile.h"
 
 #include "common/ProcessorFixture.h"
+#include "common/RepaintRecorder.h"
+#include "common/TempFolder.h"
 #include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,58 @@ TEST_F (TakePage, aFailedSaveKeepsTheChipsTake)
     EXPECT_EQ (page->statusText, "Couldn't save to Music/Murmel MIDI.");
     EXPECT_EQ (page->dragChip.file, first);
     EXPECT_EQ (juce::File ("~/Music/Murmel MIDI").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// The take's file is deleted, moved or replaced by a folder behind the page's back
+// (a file manager): within a second of the page's ticks the window shows "no take
+// yet", as a fresh paint of the page would.
+TEST_F (TakePage, theChipTurnsBackWithinASecondOfItsFileGoing)
+{
+    enum Change { deleted, moved, folderInstead };
+    for (auto change : { deleted, moved, folderInstead })
+    {
+        test::TempFolder folder;
+        auto file = folder / "Take 2024-05-01 14-03-27.mid";
+        ASSERT_TRUE (file.replaceWithText ("MThd"));
+        page->dragChip.file = file.getFullPathName();
+
+        auto& recorder = test::RepaintRecorder::attach (*page);
+        auto wholePaint = [&]
+        {
+            juce::Image picture (juce::Image::ARGB, page->getWidth(), page->getHeight(), true);
+            test::repaintRegion (*page, picture, page->getLocalBounds());
+            return picture;
+        };
+        auto screen = wholePaint();
+        recorder.take();
+        const auto chip = page->dragChip.getBounds();
+        auto pill = [&] { return screen.getPixelAt (chip.getX() + 49, chip.getY() + 34); };
+        EXPECT_GT (pill().getGreen(), pill().getRed() + 30) << "the mint pill of a saved take, change " << change;
+
+        if (change == deleted)
+            file.deleteFile();
+        if (change == moved)
+            file.moveFileTo (folder / "elsewhere.mid");
+        if (change == folderInstead)
+        {
+            file.deleteFile();
+            file.createDirectory();
+        }
+
+        for (int tick = 0; tick < 30; ++tick) // a second of 33 ms ticks
+        {
+            page->timerCallback();
+            test::repaintRegion (*page, screen, recorder.take());
+        }
+        EXPECT_EQ (pill(), col::card2) << "the grey \"no take yet\" pill, change " << change;
+        const auto expected = wholePaint();
+        int differing = 0;
+        for (int y = chip.getY(); y < chip.getBottom(); ++y)
+            for (int x = chip.getX(); x < chip.getRight(); ++x)
+                differing += screen.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << "the chip as a fresh paint draws it, change " << change;
+        page->setCachedComponentImage (nullptr);
+    }
 }
 
 } // namespace
