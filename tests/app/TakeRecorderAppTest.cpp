@@ -23,6 +23,8 @@ constexpr int recX = 554, recY = 588;     // the REC button's centre on the page
 constexpr int saveX = 648, saveY = 588;   // SAVE MIDI
 constexpr int chipX = 827, chipY = 588;   // the drag chip
 constexpr int pillBelowCaption = 10;      // from the chip's centre down: the pill, not the caption
+constexpr int chipWidth = 98, chipHeight = 44;
+constexpr int awayX = 335, awayY = 200;   // between two cards: nothing there answers the mouse
 
 struct Pixel
 {
@@ -96,6 +98,37 @@ protected:
     }
 
     juce::File feeder() const { return builtTool ("murmel-feed"); }
+
+    /** The chip's own pixels in a screenshot. */
+    juce::Image chipIn (const juce::File& picture) const
+    {
+        auto image = juce::ImageFileFormat::loadFrom (picture);
+        const auto at = onPage (where, chipX - chipWidth / 2, chipY - chipHeight / 2);
+        return image.isValid() ? image.getClippedImage ({ at.x, at.y, chipWidth, chipHeight }).createCopy() : juce::Image();
+    }
+
+    /** Pixels of two pictures of the chip that differ by more than the few levels an
+        edge's shading changes by when a repaint's clip ends beside it. */
+    static int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < chipHeight; ++y)
+            for (int x = 0; x < chipWidth; ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                n += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                             + std::abs (p.getBlue() - q.getBlue()) > 6 ? 1 : 0;
+            }
+        return n;
+    }
+
+    void moveTo (int x, int y) const
+    {
+        auto p = onPage (where, x, y);
+        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) });
+    }
 
     std::unique_ptr<Subprocess> app;
     juce::String window;
@@ -184,6 +217,57 @@ TEST_F (TakeRecorderApp, aSungTakeIsSavedByClicksAndDraggedOut)
     }
     ASSERT_TRUE (dropped.existsAsFile()) << "nothing reached the drop target";
     EXPECT_EQ (dropped.loadFileAsString().trim(), takes[0].getFullPathName());
+
+    app->signal (SIGTERM);
+    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+}
+
+// The chip follows the mouse and its file: it lights up under the pointer and goes
+// dark again when the pointer leaves, and once the saved file is deleted behind the
+// application's back it reads "no take yet" again without any other redraw.
+TEST_F (TakeRecorderApp, theChipFollowsTheMouseAndItsFile)
+{
+    ASSERT_TRUE (feeder().existsAsFile()) << "tools/murmel-feed is not built";
+    start();
+    const auto noTake = chipIn (paintedShot ("chip-follows-before.png"));
+
+    ASSERT_TRUE (pixelAt (clickRecUntil (true, "chip-follows-rec.png"), onPage (where, recX - 30, recY + 12)).isHot());
+    int fed = -1;
+    Subprocess::run ({ feeder().getFullPathName(), "--notes", "60:0.6:0.3", "--wait", "20" },
+                     { { "JACK_DEFAULT_SERVER", servers.jackName } }, &fed);
+    ASSERT_EQ (fed, 0) << "the feeder could not sing into the app";
+    juce::Thread::sleep (300);
+    ASSERT_FALSE (pixelAt (clickRecUntil (false, "chip-follows-stopped.png"), onPage (where, recX - 30, recY + 12)).isHot());
+    for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
+    {
+        clickOnPage (saveX, saveY);
+        waitFor ([&] { return ! savedTakes().isEmpty(); });
+    }
+    auto takes = savedTakes();
+    ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes the take";
+
+    moveTo (awayX, awayY);
+    juce::Thread::sleep (500);
+    auto saved = shot ("chip-follows-saved.png");
+    ASSERT_TRUE (pixelAt (saved, onPage (where, chipX, chipY + pillBelowCaption)).isMint()) << "\"DRAG .MID\" after the save";
+    const auto away = chipIn (saved);
+
+    moveTo (chipX, chipY);
+    juce::Thread::sleep (500);
+    const auto hovered = chipIn (shot ("chip-follows-hovered.png"));
+    EXPECT_GT (differingPixels (away, hovered), 100) << "the chip lights up under the mouse";
+
+    moveTo (awayX, awayY);
+    juce::Thread::sleep (500);
+    const auto left = chipIn (shot ("chip-follows-left.png"));
+    EXPECT_EQ (differingPixels (away, left), 0) << "and goes back when the mouse leaves";
+
+    ASSERT_TRUE (takes[0].deleteFile());
+    juce::Thread::sleep (1500);
+    auto gone = shot ("chip-follows-file-deleted.png");
+    EXPECT_TRUE (pixelAt (gone, onPage (where, chipX, chipY + pillBelowCaption)).isCard2())
+        << "the grey \"no take yet\" pill 1.5 s after the file was deleted";
+    EXPECT_EQ (differingPixels (noTake, chipIn (gone)), 0) << "the whole chip as before the first save";
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
