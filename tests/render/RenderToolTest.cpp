@@ -1,8 +1,10 @@
 #include "common/TempFolder.h"
+#include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <limits>
 #include <map>
 
 namespace
@@ -228,5 +230,54 @@ TEST_F (RenderTool, aFileEndingMidNoteEndsEveryNoteAfterItsLastSample)
         }
         EXPECT_EQ (fileOns, noteOns);
         EXPECT_EQ (fileOffs, fileOns);
+    }
+}
+
+namespace
+{
+/** A 32-bit float WAV holding samples as they are, damaged ones included. */
+juce::File writeFloatWav (const juce::File& file, const std::vector<float>& samples, double rate)
+{
+    juce::AudioBuffer<float> audio (1, (int) samples.size());
+    audio.copyFrom (0, 0, samples.data(), (int) samples.size());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), rate, 1, 32, {}, 0));
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    return file;
+}
+
+std::vector<int> noteOnsOf (const juce::String& output)
+{
+    std::vector<int> notes;
+    for (const auto& e : parseEvents (output))
+        if (isNoteOn (e.bytes))
+            notes.push_back (e.bytes[1]);
+    return notes;
+}
+} // namespace
+
+// A float file may hold a NaN or an infinity; the renderer hears it as silence, so
+// the notes after it are still found.
+TEST_F (RenderTool, aDamagedSampleInAFloatFileLeavesTheNotesAsTheyAre)
+{
+    std::vector<murmel::test::SungNote> melody;
+    for (auto note : { 57, 60, 64 })
+        melody.push_back ({ murmel::test::hzOfNote (note, 432.0), 0.4, 0.2 });
+    auto phrase = murmel::test::renderTestVoice (melody).samples;
+
+    auto clean = run ({ writeFloatWav (dir.getChildFile ("clean.wav"), phrase, 48000.0).getFullPathName() });
+    ASSERT_EQ (clean.exitCode, 0) << clean.output;
+    ASSERT_EQ (noteOnsOf (clean.output), (std::vector<int> { 57, 60, 64 }));
+
+    for (float value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (value);
+        auto damaged = phrase;
+        damaged[14400] = value; // inside the first note
+        auto result = run ({ writeFloatWav (dir.getChildFile ("damaged.wav"), damaged, 48000.0).getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (noteOnsOf (result.output), noteOnsOf (clean.output));
     }
 }
