@@ -20,7 +20,8 @@ struct ZoneAudio
     double sampleRate = 44100.0;
 
     /** Decodes path with the first format that opens it. A file with no frames gives
-        one silent frame. A header with an impossible rate, length or channel count,
+        one silent frame. NaN, infinities and denormals become 0 and other samples are
+        limited to +-4 (+12 dBFS), so a damaged float file plays as a sane one. A header with an impossible rate, length or channel count,
         or audio too large to hold, counts as unreadable, and so does audio whose
         buffer would take more than maxBytes. shouldStop is asked between reads;
         when it says yes the result has no audio. Loader thread. */
