@@ -1,6 +1,7 @@
 #include "processor/MurmelProcessor.h"
 
 #include "processor/RawParameters.h"
+#include "quento/dsp/SaneSamples.h"
 
 #include <cmath>
 
@@ -187,8 +188,10 @@ void Processor::chooseInput (const juce::AudioBuffer<float>& buffer, int start, 
     {
         if (! buffer.hasBeenCleared())
         {
-            auto peak0 = buffer.getMagnitude (0, start, length);
-            auto peak1 = buffer.getMagnitude (1, start, length);
+            // Compared as the engine will hear them: a damaged sample on one channel
+            // must not pull the choice to it (nor hide the other's real peak).
+            auto peak0 = quento::dsp::sanePeak (buffer.getReadPointer (0, start), length);
+            auto peak1 = quento::dsp::sanePeak (buffer.getReadPointer (1, start), length);
             channel = peak1 > 1.4f * peak0 ? 1 : 0;
         }
     }
@@ -203,6 +206,10 @@ void Processor::chooseInput (const juce::AudioBuffer<float>& buffer, int start, 
     }
 
     std::copy_n (buffer.getReadPointer (channel, start), length, monoIn.begin());
+    // Everything after this reads monoIn (the filters and detectors, the scope's ring,
+    // the key finder, the voice on the outputs), so one NaN or infinity from the
+    // device is silence everywhere instead of a filter state that stays NaN.
+    quento::dsp::makeSamplesSane (monoIn.data(), length);
 }
 
 void Processor::appendToInputRing (int length) noexcept

@@ -181,7 +181,9 @@ struct Engine
     void prepare (double newSampleRate);
 
     /** Runs the voice analysis over one chunk of the chosen mono input; events are
-        written to out with their position inside the chunk. */
+        written to out with their position inside the chunk. The input must be sane
+        (quento/dsp/SaneSamples.h), as the block pipeline makes it: a NaN or an
+        infinity would stay in the filter states for good. */
     void analyseChunk (const float* input, int numSamples, EventList& out) noexcept;
 
     /** Ends every sounding note (held notes, resonance notes, a beatbox hit) at

@@ -1,5 +1,7 @@
 #include "sound/sampler/ZoneAudio.h"
 
+#include "quento/dsp/SaneSamples.h"
+
 #include <cmath>
 #include <new>
 
@@ -84,7 +86,14 @@ ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::Stri
         for (int c = 0; c < channels; ++c)
             dest[c] = audio->getWritePointer (c, done);
 
-        if (! reader->read (dest, channels, done, std::min (framesPerRead, frames - done)))
+        const auto count = std::min (framesPerRead, frames - done);
+        const auto readOk = reader->read (dest, channels, done, count);
+        // A float file can hold NaN, infinities or levels no recording has; played
+        // as they are they poison the voice's filter and the effects after it, or
+        // drive the output hundreds of dB over full scale.
+        for (int c = 0; c < channels; ++c)
+            quento::dsp::makeSamplesSane (dest[c], count);
+        if (! readOk)
             break; // what could not be read stays silent
     }
 

@@ -1,8 +1,11 @@
 #include "common/TempFolder.h"
+#include "common/TestVoice.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
+#include <limits>
 #include <map>
 
 namespace
@@ -228,5 +231,119 @@ TEST_F (RenderTool, aFileEndingMidNoteEndsEveryNoteAfterItsLastSample)
         }
         EXPECT_EQ (fileOns, noteOns);
         EXPECT_EQ (fileOffs, fileOns);
+    }
+}
+
+namespace
+{
+/** A 32-bit float WAV holding samples as they are, damaged ones included. */
+juce::File writeFloatWav (const juce::File& file, const std::vector<float>& samples, double rate)
+{
+    juce::AudioBuffer<float> audio (1, (int) samples.size());
+    audio.copyFrom (0, 0, samples.data(), (int) samples.size());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), rate, 1, 32, {}, 0));
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    return file;
+}
+
+std::vector<int> noteOnsOf (const juce::String& output)
+{
+    std::vector<int> notes;
+    for (const auto& e : parseEvents (output))
+        if (isNoteOn (e.bytes))
+            notes.push_back (e.bytes[1]);
+    return notes;
+}
+} // namespace
+
+// A float file may hold a NaN or an infinity; the renderer hears it as silence, so
+// the notes after it are still found.
+TEST_F (RenderTool, aDamagedSampleInAFloatFileLeavesTheNotesAsTheyAre)
+{
+    std::vector<murmel::test::SungNote> melody;
+    for (auto note : { 57, 60, 64 })
+        melody.push_back ({ murmel::test::hzOfNote (note, 432.0), 0.4, 0.2 });
+    auto phrase = murmel::test::renderTestVoice (melody).samples;
+
+    auto clean = run ({ writeFloatWav (dir.getChildFile ("clean.wav"), phrase, 48000.0).getFullPathName() });
+    ASSERT_EQ (clean.exitCode, 0) << clean.output;
+    ASSERT_EQ (noteOnsOf (clean.output), (std::vector<int> { 57, 60, 64 }));
+
+    for (float value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (value);
+        auto damaged = phrase;
+        damaged[14400] = value; // inside the first note
+        auto result = run ({ writeFloatWav (dir.getChildFile ("damaged.wav"), damaged, 48000.0).getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (noteOnsOf (result.output), noteOnsOf (clean.output));
+    }
+}
+
+namespace
+{
+/** Rewrites a 32-bit length field of a written file, as a damaged or forged header has it. */
+void patchLength (const juce::File& file, const char* chunk, int offsetAfterChunkId, juce::uint32 value, bool bigEndian)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* data = static_cast<juce::uint8*> (bytes.getData());
+    int at = -1;
+    for (int i = 0; i + 4 <= (int) bytes.getSize() && at < 0; ++i)
+        if (std::memcmp (data + i, chunk, 4) == 0)
+            at = i + offsetAfterChunkId;
+    ASSERT_GE (at, 0) << chunk;
+    for (int k = 0; k < 4; ++k)
+        data[at + k] = (juce::uint8) (value >> (bigEndian ? 8 * (3 - k) : 8 * k));
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+} // namespace
+
+// A header can declare far more audio than its file holds (a cut download, a forged
+// file): half an hour declared in half a second of file renders half a second, and
+// the renderer says so.
+TEST_F (RenderTool, readsOnlyTheFramesTheFileHoldsWhateverItsHeaderDeclares)
+{
+    const int held = 24000;
+    const juce::uint32 halfAnHour = 48000 * 60 * 30;
+
+    auto honest = writeSine (dir, 48000.0, held, "honest.wav");
+    auto honestRun = run ({ honest.getFullPathName() });
+    ASSERT_EQ (honestRun.exitCode, 0) << honestRun.output;
+    EXPECT_FALSE (honestRun.output.contains ("warning")) << honestRun.output;
+
+    auto wav = writeSine (dir, 48000.0, held, "claims.wav"); // 24-bit mono: 3 bytes a frame
+    patchLength (wav, "data", 4, halfAnHour * 3, false);
+
+    auto aiff = dir.getChildFile ("claims.aiff");
+    {
+        juce::AudioBuffer<float> audio (2, held);
+        for (int i = 0; i < held; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                audio.setSample (ch, i, 0.25f * std::sin (0.03f * (float) i));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::AiffAudioFormat().createWriterFor (aiff.createOutputStream().release(), 48000.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (audio, 0, held);
+    }
+    patchLength (aiff, "COMM", 10, halfAnHour, true); // the frame count after the channel count
+    patchLength (aiff, "SSND", 4, halfAnHour * 4 + 8, true);
+
+    for (const auto& input : { wav, aiff })
+    {
+        SCOPED_TRACE (input.getFileName());
+        ASSERT_EQ (open (input)->lengthInSamples, (juce::int64) halfAnHour) << "the header declares half an hour";
+
+        auto out = dir.getChildFile ("out.wav");
+        auto result = run ({ input.getFullPathName(), "--wav", out.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("warning: the header of " + input.getFullPathName() + " declares 86400000 frames (1800.0 s)"
+                                             " but the file holds 24000 frames (0.5 s)")) << result.output;
+        auto reader = open (out);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, held);
     }
 }

@@ -83,6 +83,33 @@ juce::String parseArguments (const juce::StringArray& args, Options& options)
     return {};
 }
 
+/** How many of the frames the reader's header declares the file really holds. An
+    uncompressed file tells by where its data starts and how far the file goes; a header
+    that cannot be mapped is bounded by the file's size. The decoders of compressed
+    formats find the end of their stream themselves, so their length stands. */
+juce::int64 framesHeld (juce::AudioFormatManager& formats, const juce::File& file, const juce::AudioFormatReader& reader)
+{
+    const auto declared = reader.lengthInSamples;
+    for (auto* format : formats)
+    {
+        if (format->getFormatName() != reader.getFormatName())
+            continue;
+        std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+        if (mapped == nullptr)
+            return declared;
+        if (mapped->mapEntireFile())
+            return juce::jmin (declared, mapped->getMappedSection().getEnd());
+        const auto bytesPerFrame = (juce::int64) reader.numChannels * (reader.bitsPerSample / 8);
+        return bytesPerFrame > 0 ? juce::jmin (declared, file.getSize() / bytesPerFrame) : declared;
+    }
+    return declared;
+}
+
+void warn (const juce::String& message)
+{
+    std::cerr << "murmel-render: warning: " << message << std::endl;
+}
+
 juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio, double& rate)
 {
     juce::AudioFormatManager formats;
@@ -90,14 +117,25 @@ juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio,
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         return "cannot read audio file: " + file.getFullPathName();
-    if (reader->lengthInSamples > maxSamples)
+
+    // A header can declare any length: read only what the file holds, or a small file
+    // claiming half an hour would render half an hour of silence.
+    const auto frames = framesHeld (formats, file, *reader);
+    if (frames < reader->lengthInSamples)
+    {
+        auto length = [&reader] (juce::int64 n)
+        { return juce::String (n) + " frames (" + juce::String ((double) n / reader->sampleRate, 1) + " s)"; };
+        warn ("the header of " + file.getFullPathName() + " declares " + length (reader->lengthInSamples)
+              + " but the file holds " + length (frames) + "; only those are rendered");
+    }
+    if (frames > maxSamples)
         return "audio file is too long: " + file.getFullPathName();
 
-    audio.setSize (1, (int) reader->lengthInSamples);
+    audio.setSize (1, (int) frames);
     audio.clear();
     // The voice is the average of all the file's channels.
-    juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) reader->lengthInSamples);
-    reader->read (&all, 0, (int) reader->lengthInSamples, 0, true, true);
+    juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) frames);
+    reader->read (&all, 0, (int) frames, 0, true, true);
     for (int ch = 0; ch < all.getNumChannels(); ++ch)
         audio.addFrom (0, 0, all, ch, 0, all.getNumSamples(), 1.0f / (float) all.getNumChannels());
     rate = reader->sampleRate;
