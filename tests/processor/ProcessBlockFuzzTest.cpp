@@ -67,8 +67,9 @@ protected:
             parameters[(size_t) random.nextInt ((int) parameters.size())]->setValueNotifyingHost (hostileValue());
     }
 
-    /** Notes from the chord pads, notes and controllers arriving with the block, and
-        the Station's plates and decks, as the pages would drive them. */
+    /** Notes from the chord pads, notes and controllers arriving with the block, the
+        key finder listening or not, and the Station's plates and decks, as the pages
+        would drive them. */
     void playSomething (int numSamples)
     {
         if (random.nextInt (4) == 0)
@@ -80,6 +81,8 @@ protected:
             const uint8_t bytes[] { status, (uint8_t) random.nextInt (128), (uint8_t) random.nextInt (128) };
             midi.addEvent (bytes, 3, random.nextInt (numSamples));
         }
+        if (random.nextInt (16) == 0)
+            processor->keyListen.store (random.nextBool(), std::memory_order_release);
         auto& station = processor->station;
         if (random.nextInt (8) == 0)
             station.plateActive.store (random.nextBool() ? 1.0f : 0.0f);
