@@ -102,13 +102,13 @@ float decibels (float gain) { return 20.0f * std::log10 (gain); }
 // compressor, normalised drive and tape saturation hold the boosts near full scale.
 TEST (RackAtDeviceRates, EveryModuleAtBothEndsStaysFiniteAndBounded)
 {
-    struct Case
+    struct Allowance
     {
         int module; // -1: every module at once
         End end;
-        float allowanceDb;
+        float db;
     };
-    const Case cases[] {
+    const Allowance allowances[] {
         { -1, End::minimum, 0.0f },
         { -1, End::maximum, 0.0f },
         { (int) FxModule::gain, End::maximum, 24.0f }, // the gain knob's top
@@ -124,9 +124,9 @@ TEST (RackAtDeviceRates, EveryModuleAtBothEndsStaysFiniteAndBounded)
             for (int module = -1; module < numFxModules; ++module)
             {
                 float allowanceDb = 0.0f;
-                for (const auto& c : cases)
-                    if (c.module == module && c.end == end)
-                        allowanceDb = c.allowanceDb;
+                for (const auto& a : allowances)
+                    if (a.module == module && a.end == end)
+                        allowanceDb = a.db;
 
                 std::array<bool, numFxModules> on {};
                 for (int m = 0; m < numFxModules; ++m)
