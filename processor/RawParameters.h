@@ -5,11 +5,22 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 
 // Shared by the processor's own files only.
 namespace murmel
 {
+
+/** One parameter's raw value as the block reads it, with the parameter's default to
+    stand in for a value that is not a number. The framework clamps a normalised
+    value into its range but lets NaN through, and one NaN would poison the filters
+    it reaches until the device restarts. */
+struct RawValue
+{
+    const std::atomic<float>* value = nullptr;
+    float fallback = 0.0f;
+};
 
 /** Raw values of the parameters the block reads, looked up once so that the audio
     thread never searches the tree. */
@@ -19,62 +30,63 @@ struct Processor::RawParameters
         : get ([&tree] (const juce::String& id)
                {
                    auto* value = tree.getRawParameterValue (id);
-                   jassert (value != nullptr);
-                   return value;
+                   auto* parameter = tree.getParameter (id);
+                   jassert (value != nullptr && parameter != nullptr);
+                   return RawValue { value, parameter->convertFrom0to1 (parameter->getDefaultValue()) };
                })
     {
     }
 
-    std::function<std::atomic<float>* (const juce::String&)> get;
+    std::function<RawValue (const juce::String&)> get;
 
-    std::atomic<float>* mode = get (ids::mode);
-    std::atomic<float>* bend = get (ids::bend);
-    std::atomic<float>* snap = get (ids::snap);
-    std::atomic<float>* stick = get (ids::stick);
-    std::atomic<float>* glide = get (ids::glide);
-    std::atomic<float>* range = get (ids::range);
-    std::atomic<float>* a4 = get (ids::a4);
-    std::atomic<float>* gate = get (ids::gate);
-    std::atomic<float>* sens = get (ids::sens);
-    std::atomic<float>* ghost = get (ids::ghost);
-    std::atomic<float>* hp = get (ids::hp);
-    std::atomic<float>* root = get (ids::root);
-    std::atomic<float>* scale = get (ids::scale);
-    std::atomic<float>* octave = get (ids::octave);
-    std::atomic<float>* channel = get (ids::channel);
-    std::atomic<float>* chordOn = get (ids::chordOn);
-    std::atomic<float>* chord = get (ids::chord);
-    std::atomic<float>* voicing = get (ids::voicing);
-    std::array<std::atomic<float>*, 3> custom { get (ids::cust1), get (ids::cust2), get (ids::cust3) };
-    std::atomic<float>* resOn = get (ids::resOn);
-    std::array<std::atomic<float>*, 5> res { get (ids::res (0)), get (ids::res (1)), get (ids::res (2)), get (ids::res (3)), get (ids::res (4)) };
-    std::atomic<float>* vowelOn = get (ids::vowelOn);
-    std::atomic<float>* ccX = get (ids::ccX);
-    std::atomic<float>* ccY = get (ids::ccY);
-    std::atomic<float>* ccEnv = get (ids::ccEnv);
-    std::atomic<float>* ccVowel = get (ids::ccVowel);
-    std::atomic<float>* response = get (ids::response);
-    std::atomic<float>* synth = get (ids::synth);
-    std::atomic<float>* synthVol = get (ids::synthVol);
-    std::atomic<float>* voice = get (ids::voice);
-    std::atomic<float>* input = get (ids::input);
-    std::atomic<float>* source = get (ids::source);
-    std::atomic<float>* smpVol = get (ids::smpVol);
-    std::atomic<float>* smpAtk = get (ids::smpAtk);
-    std::atomic<float>* smpDec = get (ids::smpDec);
-    std::atomic<float>* smpSus = get (ids::smpSus);
-    std::atomic<float>* smpRel = get (ids::smpRel);
-    std::atomic<float>* smpCut = get (ids::smpCut);
-    std::atomic<float>* smpRes = get (ids::smpRes);
-    std::atomic<float>* lfoShape = get (ids::lfoShape);
-    std::atomic<float>* lfoRate = get (ids::lfoRate);
-    std::atomic<float>* lfoDepth = get (ids::lfoDepth);
-    std::atomic<float>* lfoTarget = get (ids::lfoTarget);
+    RawValue mode = get (ids::mode);
+    RawValue bend = get (ids::bend);
+    RawValue snap = get (ids::snap);
+    RawValue stick = get (ids::stick);
+    RawValue glide = get (ids::glide);
+    RawValue range = get (ids::range);
+    RawValue a4 = get (ids::a4);
+    RawValue gate = get (ids::gate);
+    RawValue sens = get (ids::sens);
+    RawValue ghost = get (ids::ghost);
+    RawValue hp = get (ids::hp);
+    RawValue root = get (ids::root);
+    RawValue scale = get (ids::scale);
+    RawValue octave = get (ids::octave);
+    RawValue channel = get (ids::channel);
+    RawValue chordOn = get (ids::chordOn);
+    RawValue chord = get (ids::chord);
+    RawValue voicing = get (ids::voicing);
+    std::array<RawValue, 3> custom { get (ids::cust1), get (ids::cust2), get (ids::cust3) };
+    RawValue resOn = get (ids::resOn);
+    std::array<RawValue, 5> res { get (ids::res (0)), get (ids::res (1)), get (ids::res (2)), get (ids::res (3)), get (ids::res (4)) };
+    RawValue vowelOn = get (ids::vowelOn);
+    RawValue ccX = get (ids::ccX);
+    RawValue ccY = get (ids::ccY);
+    RawValue ccEnv = get (ids::ccEnv);
+    RawValue ccVowel = get (ids::ccVowel);
+    RawValue response = get (ids::response);
+    RawValue synth = get (ids::synth);
+    RawValue synthVol = get (ids::synthVol);
+    RawValue voice = get (ids::voice);
+    RawValue input = get (ids::input);
+    RawValue source = get (ids::source);
+    RawValue smpVol = get (ids::smpVol);
+    RawValue smpAtk = get (ids::smpAtk);
+    RawValue smpDec = get (ids::smpDec);
+    RawValue smpSus = get (ids::smpSus);
+    RawValue smpRel = get (ids::smpRel);
+    RawValue smpCut = get (ids::smpCut);
+    RawValue smpRes = get (ids::smpRes);
+    RawValue lfoShape = get (ids::lfoShape);
+    RawValue lfoRate = get (ids::lfoRate);
+    RawValue lfoDepth = get (ids::lfoDepth);
+    RawValue lfoTarget = get (ids::lfoTarget);
 
     // The effect parameters in the order the rack reads them, with their scale.
     struct Scaled
     {
-        std::atomic<float>* value;
+        RawValue value;
         float scale;
     };
     std::array<Scaled, 25> fx { {
@@ -93,11 +105,18 @@ struct Processor::RawParameters
 /** Reading the parameters' raw values on the audio thread. */
 namespace rawValue
 {
-inline int toInt (const std::atomic<float>* value) noexcept { return (int) value->load (std::memory_order_relaxed); }
 inline float toFloat (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-inline bool isOn (const std::atomic<float>* value) noexcept { return toFloat (value) > 0.5f; }
+inline int toInt (const std::atomic<float>* value) noexcept { return (int) toFloat (value); }
 
-inline int controllerOrOff (const std::atomic<float>* value) noexcept
+inline float toFloat (const RawValue& raw) noexcept
+{
+    const auto v = toFloat (raw.value);
+    return std::isfinite (v) ? v : raw.fallback;
+}
+inline int toInt (const RawValue& raw) noexcept { return (int) toFloat (raw); }
+inline bool isOn (const RawValue& raw) noexcept { return toFloat (raw) > 0.5f; }
+
+inline int controllerOrOff (const RawValue& value) noexcept
 {
     // One read, so a value changing under the block can never turn "off" into controller 0.
     const auto v = toFloat (value);

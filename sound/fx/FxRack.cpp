@@ -12,6 +12,11 @@ using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 float dbToGain (float db) noexcept { return juce::Decibels::decibelsToGain (db); }
 
+// A band above Nyquist turns its biquad unstable (the 5 kHz shelf at an 8 kHz
+// device rate blows up to infinity); each band stops short of it, as the input
+// stage's filters do.
+float bandHz (float hz, double rate) noexcept { return std::min (hz, (float) (0.4 * rate)); }
+
 // Reads one comma-separated token as atoi would (leading blanks, optional sign,
 // digits) but without overflow: any value beyond the id range is reported as -1.
 int parseOrderToken (juce::String::CharPointerType p, juce::String::CharPointerType end)
@@ -257,9 +262,10 @@ void FxRack::processEq (juce::dsp::AudioBlock<float>& block, const float* p) noe
     // The designs are assigned into the shared coefficient objects: building new
     // coefficient objects here would allocate (and free the old ones) on the
     // audio thread every chunk.
-    *eqLow.state = Designs::makeLowShelf (sampleRate, 200.0f, 0.707f, dbToGain (p[fxParam::eqLow]));
-    *eqMid.state = Designs::makePeakFilter (sampleRate, 1000.0f, 0.8f, dbToGain (p[fxParam::eqMid]));
-    *eqHigh.state = Designs::makeHighShelf (sampleRate, 5000.0f, 0.707f, dbToGain (p[fxParam::eqHigh]));
+    *eqLow.state = Designs::makeLowShelf (sampleRate, bandHz (200.0f, sampleRate), 0.707f, dbToGain (p[fxParam::eqLow]));
+    *eqMid.state = Designs::makePeakFilter (sampleRate, bandHz (1000.0f, sampleRate), 0.8f, dbToGain (p[fxParam::eqMid]));
+    *eqHigh.state = Designs::makeHighShelf (sampleRate, bandHz (5000.0f, sampleRate), 0.707f,
+                                            dbToGain (p[fxParam::eqHigh]));
 
     juce::dsp::ProcessContextReplacing<float> context (block);
     eqLow.process (context);
