@@ -171,9 +171,9 @@ TEST_F (ProcessBlockFuzz, HostileParametersAndFiniteInputs)
     run ({ Input::silence, Input::fullScaleNoise, Input::tone, Input::huge, Input::denormal });
 }
 
-// Waits for the input to take a non-finite sample as silence: today it reaches the
-// output through the voice monitor and stops the voice analysis.
-TEST_F (ProcessBlockFuzz, DISABLED_NonFiniteInputSamples)
+// A non-finite input sample is silence to the whole block: it must reach neither the
+// output through the voice monitor nor the voice analysis.
+TEST_F (ProcessBlockFuzz, NonFiniteInputSamples)
 {
     run ({ Input::nonFinite, Input::tone, Input::silence });
 }
