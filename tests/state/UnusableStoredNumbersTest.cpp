@@ -129,7 +129,7 @@ TEST (UnusableStoredNumbers, everyParameterKeepsItsDefaultAndTheRestoredProcesso
             p->prepareToPlay (rate, blockSize);
 
             const auto restored = p->apvts.getRawParameterValue (id)->load();
-            const auto expected = id.startsWith ("fxOn") ? 0.0f : defaultOf (*p, id);
+            const auto expected = defaultOf (*p, id);
             EXPECT_EQ (restored, expected);
 
             const auto heard = sing (*p, voice);
