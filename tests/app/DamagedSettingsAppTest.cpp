@@ -9,17 +9,21 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <string>
+
 namespace
 {
 using namespace murmel::test;
 
 constexpr int editorWidth = 1000, editorHeight = 720;
 
-juce::MemoryBlock bytesOf (const juce::File& file)
+/** The file's bytes, held where comparing two empty ones is defined (the framework's
+    block comparison hands a null pointer to memcmp). */
+std::string bytesOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
-    return bytes;
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
 }
 
 /** A processor state whose numbers are unusable: the delay switched on with a NaN
@@ -69,12 +73,22 @@ protected:
         return juce::ImageFileFormat::loadFrom (shot);
     }
 
-    /** The window shows its editor: the picture is not blank. */
+    /** The window shows its editor: the picture is not blank. A slow start (a
+        sanitizer build) draws the editor a while after the window appears. */
     void expectWindowShown (const juce::String& shotName) const
     {
-        auto shot = artefactFolder().getChildFile (shotName);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
+        const auto shot = artefactFolder().getChildFile (shotName);
+        waitFor ([&]
+        {
+            shot.deleteFile();
+            tool ({ "import", "-window", window, shot.getFullPathName() });
+            const auto image = juce::ImageFileFormat::loadFrom (shot);
+            std::set<juce::uint32> colours;
+            for (int y = 0; y < image.getHeight(); y += 7)
+                for (int x = 0; x < image.getWidth(); x += 7)
+                    colours.insert (image.getPixelAt (x, y).getARGB());
+            return colours.size() > 50;
+        });
         expectScreenshotShowsTheWindow (shot, where);
     }
 
