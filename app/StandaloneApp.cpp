@@ -3,6 +3,7 @@
 #include "AppProbe.h"
 #include "InstanceWakeup.h"
 #include "MidiKeyboardRule.h"
+#include "UnreadableSettings.h"
 
 namespace murmel
 {
@@ -60,9 +61,20 @@ bool StandaloneApp::moreThanOneInstanceAllowed()
     return false;
 }
 
+juce::PropertiesFile* StandaloneApp::openSettings()
+{
+    if (keepUnreadableSettingsAside (settingsOptions().getDefaultFile()))
+        return appProperties.getUserSettings();
+
+    // An unreadable file that cannot be moved aside (its folder is read-only) is
+    // neither read nor overwritten: this run keeps its settings in memory only.
+    unsavedSettings = std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
+    return unsavedSettings.get();
+}
+
 void StandaloneApp::initialise (const juce::String&)
 {
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = openSettings();
     const bool firstRun = ! settings->containsKey ("shouldMuteInput");
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(),

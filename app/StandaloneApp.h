@@ -37,8 +37,11 @@ public:
 
 private:
     void timerCallback() override;
+    /** The user settings, once an unreadable settings file has been kept aside. */
+    juce::PropertiesFile* openSettings();
 
     juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::PropertiesFile> unsavedSettings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     juce::StringArray seenMidiInputs;
     std::unique_ptr<TerminationSignal> termination;

@@ -13,15 +13,6 @@ namespace murmel
 namespace
 {
 using namespace rawValue;
-
-// Slot 0 of the mic profiles: vowel first formants A E I O U, second formants,
-// then the low-band and high-band ratios of kick, snare and hat.
-constexpr std::array<float, Processor::numCalibrationValues> defaultCalibration {
-    750.0f, 480.0f, 300.0f, 480.0f, 330.0f,
-    1250.0f, 2000.0f, 2300.0f, 900.0f, 800.0f,
-    0.55f, 0.12f, 0.03f,
-    0.03f, 0.18f, 0.55f
-};
 } // namespace
 
 //==============================================================================
@@ -36,7 +27,7 @@ Processor::Processor()
         fxOnValues[i] = apvts.getRawParameterValue (ids::fxOn ((int) i));
 
     for (size_t i = 0; i < calibration.size(); ++i)
-        calibration[i].store (defaultCalibration[i]);
+        calibration[i].store (CalibrationLayout::builtIn[i]);
 
     raw = std::make_unique<RawParameters> (apvts);
     for (size_t i = 0; i < fxParams.size(); ++i)

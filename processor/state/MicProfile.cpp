@@ -1,6 +1,7 @@
 #include "processor/state/MicProfile.h"
 #include "processor/state/GuardedParse.h"
 #include "processor/state/MurmelFolder.h"
+#include "processor/state/StoredNumber.h"
 
 namespace murmel
 {
@@ -57,9 +58,10 @@ MicProfile loadMicProfile (int32_t slot)
     if (fields == nullptr)
         return profile;
 
-    // A key missing from a saved profile reads as 0, as the framework converts it.
-    profile.gate = (float) (double) fields->getProperty ("gate");
-    profile.hp = (float) (double) fields->getProperty ("hp");
+    // A key missing from a saved profile reads as 0, as the framework converts it; a
+    // number no float can hold (1e999 reads as an infinity) keeps the built-in value.
+    profile.gate = storedFloat (fields->getProperty ("gate")).value_or (profile.gate);
+    profile.hp = storedFloat (fields->getProperty ("hp")).value_or (profile.hp);
     profile.input = (int32_t) (int) fields->getProperty ("input");
     varToFloats (fields->getProperty ("f1"), profile.f1.data(), (int) profile.f1.size());
     varToFloats (fields->getProperty ("f2"), profile.f2.data(), (int) profile.f2.size());
@@ -76,8 +78,11 @@ void varToFloats (const juce::var& value, float* destination, int n)
     if (array == nullptr)
         return;
 
+    // A number no float can hold is skipped like a missing one: an infinite formant
+    // would be applied as calibration and saved with the state.
     for (int i = 0; i < juce::jmin (array->size(), n); ++i)
-        destination[i] = (float) (double) array->getReference (i);
+        if (auto number = storedFloat (array->getReference (i)))
+            destination[i] = *number;
 }
 
 juce::var floatsToVar (const float* values, int n)

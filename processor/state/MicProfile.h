@@ -37,7 +37,8 @@ juce::File micProfileFile();
     unreadable gives the slot's built-in defaults. Message thread. */
 MicProfile loadMicProfile (int32_t slot);
 
-/** Copies up to n numbers from a JSON array; other values copy nothing. */
+/** Copies up to n numbers from a JSON array; other values copy nothing, and an
+    element no float can hold leaves its destination as it was. */
 void varToFloats (const juce::var& value, float* destination, int n);
 
 /** A JSON array of the first n values, each widened to double. */

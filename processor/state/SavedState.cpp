@@ -3,6 +3,7 @@
 #include "processor/FactoryPrograms.h"
 #include "params/ParameterIds.h"
 #include "processor/state/GuardedParse.h"
+#include "processor/state/StoredNumber.h"
 
 namespace murmel
 {
@@ -38,6 +39,18 @@ std::vector<SampleZone> zonesFromJson (const juce::String& text)
         for (auto& element : *elements)
             zones.push_back (SampleZone::fromVar (element, {}));
     return zones;
+}
+
+/** The framework hands each PARAM's value to its parameter as it stands, and a NaN
+    passes the parameter's clamp: a NaN gate leaves the voice engine deaf, a NaN
+    delay mix makes every output sample NaN. A stored value that is no finite float
+    is replaced by the parameter's default before the tree is handed over. */
+void defaultUnusableParameterValues (juce::ValueTree& loaded, juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto child : loaded)
+        if (child.hasType ("PARAM") && child.hasProperty ("value") && ! storedFloat (child["value"]))
+            if (auto* parameter = apvts.getParameter (child["id"].toString()))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 }
 
 /** Checks the block and parses its XML; null when any check fails. */
@@ -96,12 +109,13 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (auto calib = loaded.getChildWithName ("CALIB"); calib.isValid())
         for (size_t i = 0; i < calibration.size(); ++i)
             if (auto* value = calib.getPropertyPointer ("c" + juce::String ((int) i)))
-                calibration[i].store ((float) (double) *value);
+                calibration[i].store (storedFloat (*value).value_or (CalibrationLayout::builtIn[i]));
 
     rack.setOrder (loaded.getProperty ("fxOrder", juce::String()).toString());
     lastPackName = loaded.getProperty ("pack", juce::String()).toString();
     auto zones = zonesFromJson (loaded.getProperty ("map", "[]").toString());
 
+    defaultUnusableParameterValues (loaded, apvts);
     apvts.replaceState (loaded);
     micSlot.store ((int) apvts.getRawParameterValue (ids::mic)->load());
 

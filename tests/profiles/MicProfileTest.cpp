@@ -240,6 +240,36 @@ TEST_F (MicProfiles, valuesOutsideAParameterRangeEndAtItsNearerLimit)
     EXPECT_EQ (calibrationOf (*p), expected);
 }
 
+// JSON has no NaN, but 1e999 reads as an infinity and 1e308 becomes one as a float:
+// such a number keeps the built-in value, so no infinite calibration is applied and
+// saved with the state.
+TEST_F (MicProfiles, numbersNoFloatCanHoldKeepTheBuiltInValues)
+{
+    writeFile (R"({ "3": { "gate": 1e999, "hp": -1e308, "input": 2,)"
+               R"( "f1": [1e308, 1e999, -1e999, 500, 350], "f2": [1200, 1e39, 2400, 950, 750],)"
+               R"( "low": [0.5, 1e400, 0.02], "high": [-1e308, 0.2, 0.6] } })");
+
+    const auto profile = loadMicProfile (3);
+    EXPECT_EQ (profile.gate, -48.0f);
+    EXPECT_EQ (profile.hp, 80.0f);
+    EXPECT_EQ (profile.input, 2);
+    EXPECT_EQ (profile.f1, (std::array<float, 5> { 750.0f, 480.0f, 300.0f, 500.0f, 350.0f }));
+    EXPECT_EQ (profile.f2, (std::array<float, 5> { 1200.0f, 2000.0f, 2400.0f, 950.0f, 750.0f }));
+    EXPECT_EQ (profile.low, (std::array<float, 3> { 0.5f, 0.12f, 0.02f }));
+    EXPECT_EQ (profile.high, (std::array<float, 3> { 0.03f, 0.2f, 0.6f }));
+
+    auto p = test::makeStandaloneProcessor();
+    p->applyMicProfile (3);
+    EXPECT_EQ (plain (*p, ids::gate), -48.0f);
+    EXPECT_EQ (plain (*p, ids::hp), 80.0f);
+    auto block = test::saveState (*p);
+    auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    auto* calib = state->getChildByName ("CALIB");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE (std::isfinite ((float) calib->getDoubleAttribute ("c" + juce::String (i))))
+            << calib->getAttributeValue (i);
+}
+
 TEST_F (MicProfiles, aNewMicChoiceIsAppliedOnTheNextTickUnlessARestoreJustSetIt)
 {
     auto p = test::makeStandaloneProcessor();

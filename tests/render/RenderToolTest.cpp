@@ -112,6 +112,10 @@ TEST_F (RenderTool, reportsBadInputOnStandardErrorWithAFailingExitCode)
     struct Case { juce::StringArray args; const char* message; };
     const Case cases[] {
         { { input.getFullPathName(), "nosuchparameter=3" }, "unknown parameter: nosuchparameter" },
+        { { input.getFullPathName(), "dlyMix=nan" }, "dlyMix=nan: the value must be a finite number" },
+        { { input.getFullPathName(), "gate=inf" }, "gate=inf: the value must be a finite number" },
+        { { input.getFullPathName(), "a4=-inf" }, "a4=-inf: the value must be a finite number" },
+        { { input.getFullPathName(), "glide=1e999" }, "glide=1e999: the value must be a finite number" },
         { { dir.getChildFile ("missing.wav").getFullPathName() }, "cannot read audio file" },
         { { notAudio.getFullPathName() }, "cannot read audio file" },
         { { input.getFullPathName(), "--block" }, "--block needs a value" },

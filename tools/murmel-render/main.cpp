@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -61,8 +62,12 @@ juce::String parseArguments (const juce::StringArray& args, Options& options)
         }
         else if (arg.contains ("="))
         {
-            options.settings.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false),
-                                           arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
+            // A NaN or an infinity passes the parameter's clamp and would render NaN
+            // or a deaf engine rather than anything the app can be set to.
+            const auto value = arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue();
+            if (! std::isfinite (value))
+                return arg + ": the value must be a finite number";
+            options.settings.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false), value);
         }
         else if (options.input == juce::File())
         {

@@ -1,0 +1,53 @@
+#pragma once
+
+// Settings files the application must survive: one cut short, one nested absurdly
+// deep. Shared by the unit tests of the check and the real-application tests.
+#include "app/StandaloneApp.h"
+
+namespace murmel::test
+{
+
+/** The processor state of these files: a few parameters away from their defaults. */
+inline juce::String userStateBase64()
+{
+    juce::XmlElement state ("MURMEL");
+    state.setAttribute ("pack", "My Choir");
+    for (auto [id, value] : { std::pair { "gate", "-30" }, std::pair { "a4", "440" } })
+    {
+        auto* param = state.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block.toBase64Encoding();
+}
+
+/** A settings file as the framework writes it, cut off right after the line that
+    holds the processor state (as a full disk or a crash during a save leaves it). */
+inline juce::String settingsCutAfterTheState (const juce::File& scratch)
+{
+    {
+        juce::PropertiesFile file (scratch, StandaloneApp::settingsOptions());
+        file.setValue ("filterState", userStateBase64());
+        file.setValue ("shouldMuteInput", false);
+        file.setValue ("windowX", 30);
+        file.setValue ("windowY", 5);
+        file.save();
+    }
+    const auto text = scratch.loadFileAsString();
+    scratch.deleteFile();
+    const auto stateLine = text.indexOf ("filterState");
+    return text.substring (0, text.indexOfChar (stateLine, '\n') + 1);
+}
+
+/** A well-formed settings document whose one value nests 50 000 elements (350 KB). */
+inline juce::String deeplyNestedSettings()
+{
+    constexpr int depth = 50000;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\">"
+           + juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth)
+           + "</VALUE></PROPERTIES>\n";
+}
+
+} // namespace murmel::test

@@ -1,0 +1,283 @@
+// The running application started on a settings file that is damaged: a saved state
+// holding NaN and infinities, a file cut short, one nested absurdly deep. Each time
+// the app starts, shows its window, plays or keeps the file, and quits as usual.
+#include "DamagedSettings.h"
+#include "RealApp.h"
+
+#include "app/UnreadableSettings.h"
+#include "editor/look/Palettes.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <string>
+
+namespace
+{
+using namespace murmel::test;
+
+constexpr int editorWidth = 1000, editorHeight = 720;
+
+/** The file's bytes, held where comparing two empty ones is defined (the framework's
+    block comparison hands a null pointer to memcmp). */
+std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
+}
+
+/** A processor state whose numbers are unusable: the delay switched on with a NaN
+    mix (once every output sample was NaN), a NaN gate (once the engine was deaf),
+    infinities elsewhere, and a calibration of NaN and infinities. */
+juce::String unusableStateBase64()
+{
+    juce::XmlElement state ("MURMEL");
+    const std::pair<const char*, const char*> params[] {
+        { "fxOn6", "1.0" }, { "dlyMix", "nan" }, { "gate", "nan" }, { "a4", "inf" },
+        { "fxOn5", "1.0" }, { "phRate", "-inf" }, { "synthVol", "nan" }, { "glide", "inf" },
+    };
+    for (auto [id, value] : params)
+    {
+        auto* param = state.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    auto* calib = state.createNewChildElement ("CALIB");
+    for (int i = 0; i < 16; ++i)
+        calib->setAttribute ("c" + juce::String (i), i % 3 == 0 ? "nan" : (i % 3 == 1 ? "inf" : "-inf"));
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block.toBase64Encoding();
+}
+
+class DamagedSettingsApp : public RealApp
+{
+protected:
+    void start (const juce::String& logName)
+    {
+        app = launch (logName);
+        window = waitForWindow (*app);
+        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
+        where = settledGeometry (window);
+        ASSERT_GE (where.width, editorWidth);
+        ASSERT_GE (where.height, editorHeight);
+        editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
+    }
+
+    juce::Image screenshot (const juce::String& name) const
+    {
+        auto shot = artefactFolder().getChildFile (name);
+        shot.deleteFile();
+        tool ({ "import", "-window", window, shot.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (shot);
+    }
+
+    /** The window shows its editor: the picture is not blank. A slow start (a
+        sanitizer build) draws the editor a while after the window appears. */
+    void expectWindowShown (const juce::String& shotName) const
+    {
+        const auto shot = artefactFolder().getChildFile (shotName);
+        waitFor ([&]
+        {
+            shot.deleteFile();
+            tool ({ "import", "-window", window, shot.getFullPathName() });
+            const auto image = juce::ImageFileFormat::loadFrom (shot);
+            std::set<juce::uint32> colours;
+            for (int y = 0; y < image.getHeight(); y += 7)
+                for (int x = 0; x < image.getWidth(); x += 7)
+                    colours.insert (image.getPixelAt (x, y).getARGB());
+            return colours.size() > 50;
+        });
+        expectScreenshotShowsTheWindow (shot, where);
+    }
+
+    void clickEditor (juce::Point<int> p) const
+    {
+        // Hover first: a click that arrives with the pointer still elsewhere can be missed.
+        const auto at = editorOrigin + p;
+        tool ({ "xdotool", "windowfocus", window });
+        tool ({ "xdotool", "mousemove", "--window", window, juce::String (at.x), juce::String (at.y) });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "click", "1" });
+    }
+
+    /** The FX page is up: the Chorus card (fifth in the top row) shows its pink knobs. */
+    bool fxPageShown (const juce::Image& shot) const
+    {
+        if (! shot.isValid())
+            return false;
+        const auto area = juce::Rectangle<int> (14 + 4 * 196 + 12, 74 + 6 + 48, 162, 240) + editorOrigin;
+        const auto pink = murmel::candies[0];
+        int count = 0, all = 0;
+        for (int y = area.getY(); y < area.getBottom(); y += 4)
+            for (int x = area.getX(); x < area.getRight(); x += 4)
+            {
+                const auto c = shot.getPixelAt (x, y);
+                count += std::abs (c.getRed() - pink.getRed()) <= 24 && std::abs (c.getGreen() - pink.getGreen()) <= 24
+                         && std::abs (c.getBlue() - pink.getBlue()) <= 24;
+                ++all;
+            }
+        return count * 20 > all;
+    }
+
+    /** Clicks the FX tab until its page shows; a starting application may miss a click. */
+    bool showFxPage()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            clickEditor ({ 587, 32 });
+            for (int look = 0; look < 10; ++look)
+            {
+                juce::Thread::sleep (300);
+                if (fxPageShown (screenshot ("damaged-state-fx.png")))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<Subprocess> recordOutput (const juce::File& file, int seconds) const
+    {
+        Subprocess::Options options;
+        options.arguments = { "jack_rec", "-f", file.getFullPathName(), "-d", juce::String (seconds), "Murmel MIDI:out_1" };
+        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
+        options.output = servers.logs.getChildFile ("damaged-state-jack-rec.log");
+        return std::make_unique<Subprocess> (options);
+    }
+
+    bool outputIsRecorded() const
+    {
+        return Subprocess::run ({ "jack_lsp", "-c", "Murmel MIDI:out_1" }, { { "JACK_DEFAULT_SERVER", servers.jackName } })
+            .contains ("jackrec");
+    }
+
+    std::unique_ptr<Subprocess> feed (const juce::StringArray& signal)
+    {
+        const auto log = servers.logs.getChildFile ("damaged-state-feeder.log");
+        log.deleteFile();
+        Subprocess::Options options;
+        options.arguments = juce::StringArray { builtTool ("murmel-feed").getFullPathName(), "--wait", "20" };
+        options.arguments.addArray (signal);
+        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
+        options.output = log;
+        auto feeder = std::make_unique<Subprocess> (options);
+        EXPECT_TRUE (waitFor ([&] { return log.loadFileAsString().contains ("connected Murmel MIDI:in_1"); }))
+            << "the feeder did not connect (see " << log.getFullPathName() << ")";
+        return feeder;
+    }
+
+    void quit()
+    {
+        app->signal (SIGTERM);
+        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0)) << "the application did not quit in time";
+    }
+
+    void writeBytes (const juce::File& file, const juce::String& text) const
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    }
+
+    /** Starts on the damaged file, then quits: the file must be kept aside unchanged
+        and a good file of defaults written at quit. */
+    void startOnUnreadableFile (const juce::String& text, const juce::String& logName)
+    {
+        writeBytes (settingsFile(), text);
+        const auto damaged = bytesOf (settingsFile());
+
+        ASSERT_NO_FATAL_FAILURE (start (logName));
+        expectWindowShown (logName + ".png");
+        const auto backup = murmel::settingsBackupFile (settingsFile());
+        EXPECT_TRUE (backup.existsAsFile()) << "no " << backup.getFullPathName();
+        EXPECT_TRUE (bytesOf (backup) == damaged) << "the kept file is not the damaged one, byte for byte";
+        quit();
+
+        auto written = juce::parseXML (settingsFile());
+        ASSERT_NE (written, nullptr) << "the settings written at quit are unreadable";
+        EXPECT_TRUE (written->hasTagName ("PROPERTIES"));
+        const auto settings = storedSettings();
+        for (auto* key : { "filterState", "audioSetup", "windowX" })
+            EXPECT_TRUE (settings.containsKey (key)) << key;
+        EXPECT_TRUE (bytesOf (backup) == damaged) << "the kept file changed at quit";
+    }
+
+    std::unique_ptr<Subprocess> app;
+    juce::String window;
+    Geometry where;
+    juce::Point<int> editorOrigin;
+};
+} // namespace
+
+TEST_F (DamagedSettingsApp, AStateOfNaNsAndInfinitiesPlaysSwitchesTabsAndQuits)
+{
+    ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
+    writeSettings ({ { "filterState", unusableStateBase64() }, { "shouldMuteInput", false } });
+    ASSERT_NO_FATAL_FAILURE (start ("damaged-state.log"));
+
+    const auto recording = artefactFolder().getChildFile ("damaged-state-out_1.wav");
+    recording.deleteFile();
+    constexpr int recordSeconds = 8;
+    auto recorder = recordOutput (recording, recordSeconds);
+    ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
+    auto feeder = feed ({ "--notes", "57:1:0.3,60:1:0.3,64:1:0.3" });
+    EXPECT_EQ (feeder->waitForExit (startTimeoutMs), std::optional<int> (0));
+    ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (recording.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr) << "no recording in " << recording.getFullPathName();
+    juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, false);
+    const auto peak = audio.getMagnitude (0, 0, audio.getNumSamples());
+    // The recorder writes whole numbers, so a NaN would show as a full-scale sample.
+    EXPECT_GT (peak, 0.01f) << "the sung notes made no sound on out_1";
+    EXPECT_LT (peak, 0.99f) << "full-scale samples on out_1";
+
+    EXPECT_TRUE (showFxPage()) << "a click on the FX tab did not show the FX page";
+    quit();
+
+    // What the app saved holds the defaults, not the unusable numbers.
+    juce::MemoryBlock block;
+    ASSERT_TRUE (block.fromBase64Encoding (storedSettings()["filterState"]));
+    auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (state, nullptr);
+    for (auto* param : state->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto value = param->getDoubleAttribute ("value");
+        EXPECT_TRUE (std::isfinite ((float) value)) << param->toString();
+        if (param->getStringAttribute ("id") == "gate")
+        {
+            EXPECT_EQ (value, -48.0);
+        }
+    }
+    auto* calib = state->getChildByName ("CALIB");
+    ASSERT_NE (calib, nullptr);
+    for (int i = 0; i < calib->getNumAttributes(); ++i)
+        EXPECT_TRUE (std::isfinite ((float) calib->getAttributeValue (i).getDoubleValue())) << calib->toString();
+}
+
+TEST_F (DamagedSettingsApp, ASettingsFileCutShortIsKeptAsBak)
+{
+    startOnUnreadableFile (settingsCutAfterTheState (home.getChildFile ("scratch.settings")), "settings-cut-short.log");
+}
+
+TEST_F (DamagedSettingsApp, ASettingsFileNestedFiftyThousandDeepIsKeptAsBak)
+{
+    startOnUnreadableFile (deeplyNestedSettings(), "settings-deep.log");
+}
+
+// Where the file cannot be moved aside, it is neither read nor replaced.
+TEST_F (DamagedSettingsApp, AnUnreadableFileThatCannotBeMovedAsideIsLeftAsItIs)
+{
+    writeBytes (settingsFile(), deeplyNestedSettings());
+    const auto damaged = bytesOf (settingsFile());
+    const auto backup = murmel::settingsBackupFile (settingsFile());
+    ASSERT_TRUE (backup.createDirectory());
+    writeBytes (backup.getChildFile ("keep"), "a folder that is not empty, where the copy would go");
+
+    ASSERT_NO_FATAL_FAILURE (start ("settings-stuck.log"));
+    expectWindowShown ("settings-stuck.png");
+    quit();
+    EXPECT_TRUE (bytesOf (settingsFile()) == damaged) << "the unreadable file was replaced";
+}
