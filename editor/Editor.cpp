@@ -67,6 +67,7 @@ Editor::Editor (Processor& p)
 
     tabs[0]->setToggleState (true, juce::dontSendNotification);
     showPage (0);
+    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
 
     setWantsKeyboardFocus (false);
     setSize (editorWidth, editorHeight);
@@ -101,6 +102,7 @@ void Editor::stepProgram (int step)
 {
     const auto count = juce::jmax (1, processor.getNumPrograms());
     processor.setCurrentProgram ((processor.getCurrentProgram() + step + count) % count);
+    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
     repaint();
 }
 
@@ -171,25 +173,26 @@ void Editor::timerCallback()
             page->tick();
 
     // Everything else on the frame is still, and each page repaints what changes on
-    // it, so a tick repaints only where the sparks were and are now.
-    repaintSparks();
-    followProgramName();
-    followFocus();
-}
-
-void Editor::repaintSparks()
-{
+    // it, so a tick repaints only where the sparks were and are now, and the program
+    // name and the focus ring where they changed.
     juce::RectangleList<int> region;
-    for (auto area : shownSparks)
-        addUnlessHidden (region, area);
-    shownSparks = movingArea();
-    for (auto area : shownSparks)
-        addUnlessHidden (region, area);
+    followSparks (region);
+    followFocus (region);
+    followProgramName();
 
     if (region.isEmpty())
         return;
     for (auto r : withWholeDrawings (std::move (region)))
         repaint (r);
+}
+
+void Editor::followSparks (juce::RectangleList<int>& region)
+{
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
+    shownSparks = movingArea();
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
 }
 
 void Editor::addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area)
@@ -250,9 +253,15 @@ juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> reg
 
 void Editor::followProgramName()
 {
-    // A host or an opened pack may change the program without a click here.
-    if (processor.getProgramName (processor.getCurrentProgram()) != shownProgramName)
-        repaint (nameArea);
+    // A host or an opened pack may change the program without a click here. The name
+    // is drawn from this record, which changes only together with a repaint of the
+    // whole name: a paint of part of it (an expose, the focus ring's repaint) draws
+    // the same name as the rest.
+    const auto name = processor.getProgramName (processor.getCurrentProgram());
+    if (name == shownProgramName)
+        return;
+    shownProgramName = name;
+    repaint (nameArea);
 }
 
 juce::Rectangle<int> Editor::focusRing() const
@@ -263,15 +272,17 @@ juce::Rectangle<int> Editor::focusRing() const
     return getLocalArea (focused, focused->getLocalBounds()).expanded (3);
 }
 
-void Editor::followFocus()
+void Editor::followFocus (juce::RectangleList<int>& region)
 {
     // The ring lies outside the focused control, where its own repaint does not reach.
+    // It is drawn only where this record says, so the ring that a tick erases is the
+    // only one the window can show, however often the control moved in between.
     const auto ring = focusRing();
     if (ring == shownFocusRing)
         return;
     for (auto area : { shownFocusRing, ring })
         if (! area.isEmpty())
-            repaint (area.expanded (3));
+            region.add (area.expanded (3));
     shownFocusRing = ring;
 }
 
@@ -432,7 +443,6 @@ void Editor::paintProgramName (juce::Graphics& g)
 {
     if (! g.clipRegionIntersects (nameArea))
         return;
-    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
     g.setColour (col::text);
     g.setFont (quento::art::rounded (14.0f));
     g.drawText (shownProgramName, nameArea, juce::Justification::centred, true);
@@ -449,8 +459,10 @@ void Editor::paintOverChildren (juce::Graphics& g)
             drawImageInClip (g, beamsOver, {});
     }
 
+    // A control that moved since the last tick gets its ring from the next one, which
+    // also erases the ring where the control was.
     const auto ring = focusRing();
-    if (ring.isEmpty())
+    if (ring.isEmpty() || ring != shownFocusRing)
         return;
 
     g.setColour (col::yellow);

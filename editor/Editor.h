@@ -62,12 +62,12 @@ private:
     void paintStill (juce::Graphics&, bool sparks);
     void paintHeader (juce::Graphics&);
     void paintProgramName (juce::Graphics&);
-    void repaintSparks();
+    void followSparks (juce::RectangleList<int>& region);
     void addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area);
     void addShapeDrawings (const juce::Component&, std::vector<juce::Rectangle<int>>& drawings) const;
     juce::RectangleList<int> withWholeDrawings (juce::RectangleList<int> region) const;
     void followProgramName();
-    void followFocus();
+    void followFocus (juce::RectangleList<int>& region);
     juce::Rectangle<int> focusRing() const;
 
     Processor& processor;
@@ -101,7 +101,10 @@ private:
     bool movingSparks = false;
 
     // What the window shows now, so that a tick repaints only what it changes: the
-    // sparks where the last tick drew them, the program name and the focus ring.
+    // sparks where the last tick drew them, the program name and the focus ring. The
+    // name and the ring are drawn from these records, and a record changes only
+    // together with a repaint of the whole name or ring, so that a paint of part of
+    // either never leaves the rest of it stale.
     juce::RectangleList<int> shownSparks;
     juce::String shownProgramName;
     juce::Rectangle<int> shownFocusRing;
