@@ -197,11 +197,14 @@ void Editor::followSparks (juce::RectangleList<int>& region)
 
 void Editor::addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area)
 {
-    // Under the header's card and under a page's opaque drawing a spark never shows.
+    // Under the header's card, under a page's opaque drawing and under the card of an
+    // open overlay a spark never shows.
     juce::RectangleList<int> shown (area);
     shown.subtract (headerCover.coveredPart (area));
     for (auto* page : pages())
         shown.subtract (page->hiddenPart (area));
+    if (auto* cover = dynamic_cast<const Overlay*> (overlay.get()))
+        shown.subtract (cover->hiddenPart (area));
     region.add (shown);
 }
 
@@ -215,6 +218,11 @@ void Editor::addShapeDrawings (const juce::Component& c, std::vector<juce::Recta
         {
             for (auto live : page->liveArea())
                 drawings.push_back (getLocalArea (page, live));
+        }
+        else if (auto* cover = dynamic_cast<const Overlay*> (child))
+        {
+            for (auto live : cover->liveArea())
+                drawings.push_back (getLocalArea (cover, live));
         }
         else
         {
@@ -231,11 +239,21 @@ juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> reg
     // touched is repainted whole, as its own repaint would. A page on the board
     // draws what lies under a spark as a patch, the same under any clip, and a
     // control kept in an image is copied; the program name and the focus ring are
-    // drawn here.
+    // drawn here. An open overlay lays an image over the window, the same under any
+    // clip, and draws shapes only in its live area.
     std::vector<juce::Rectangle<int>> drawings { nameArea };
-    if (! shownFocusRing.isEmpty())
-        drawings.push_back (shownFocusRing.expanded (3));
     addShapeDrawings (*this, drawings);
+
+    const auto ring = ringBand (shownFocusRing);
+    const auto touches = [&region] (const juce::RectangleList<int>& drawing)
+    {
+        if (! region.intersects (drawing))
+            return false;
+        for (auto r : drawing)
+            if (! region.containsRectangle (r))
+                return true;
+        return false;
+    };
 
     for (auto grew = true; grew;)
     {
@@ -247,8 +265,26 @@ juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> reg
             region.add (bounds);
             grew = true;
         }
+        if (touches (ring))
+        {
+            region.add (ring);
+            grew = true;
+        }
     }
     return region;
+}
+
+juce::RectangleList<int> Editor::ringBand (juce::Rectangle<int> ring)
+{
+    // The ring's stroke and its shading lie within 3 pixels outside its rectangle and,
+    // where the rounded corners turn inwards, within 6 pixels inside: the control in
+    // the middle is not part of the ring's drawing.
+    juce::RectangleList<int> band;
+    if (ring.isEmpty())
+        return band;
+    band.add (ring.expanded (3));
+    band.subtract (ring.reduced (6));
+    return band;
 }
 
 void Editor::followProgramName()
@@ -280,9 +316,8 @@ void Editor::followFocus (juce::RectangleList<int>& region)
     const auto ring = focusRing();
     if (ring == shownFocusRing)
         return;
-    for (auto area : { shownFocusRing, ring })
-        if (! area.isEmpty())
-            region.add (area.expanded (3));
+    region.add (ringBand (shownFocusRing));
+    region.add (ringBand (ring));
     shownFocusRing = ring;
 }
 

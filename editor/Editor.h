@@ -6,6 +6,7 @@
 #include "editor/station/StationTab.h"
 #include "editor/voice/VoiceTab.h"
 #include "editor/OpaqueCover.h"
+#include "editor/Overlay.h"
 #include "editor/PageBackdrop.h"
 #include "editor/PatchPainter.h"
 #include "editor/Tabs.h"
@@ -69,6 +70,7 @@ private:
     void followProgramName();
     void followFocus (juce::RectangleList<int>& region);
     juce::Rectangle<int> focusRing() const;
+    static juce::RectangleList<int> ringBand (juce::Rectangle<int> ring);
 
     Processor& processor;
     VoiceTab voiceTab { processor };

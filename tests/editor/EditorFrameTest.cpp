@@ -208,6 +208,7 @@ struct RestCase
     int tab;
     bool reduceMotion;
     bool pageTimers; // whether the page's own timers run too (the frame's own tick always does)
+    bool tasteTest = false; // whether the Taste Test is open over the page, waiting for START
 };
 
 void PrintTo (const RestCase& c, std::ostream* os) { *os << c.name; }
@@ -238,6 +239,8 @@ protected:
         auto* button = tabButton (*editor, GetParam().tab);
         button->setToggleState (true, juce::dontSendNotification);
         button->onClick();
+        if (GetParam().tasteTest)
+            editor->openTaste();
         picture = whole();
         recorder->take();
     }
@@ -334,14 +337,12 @@ TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
 
 INSTANTIATE_TEST_SUITE_P (Tabs, StationAtRest, ::testing::Values (RestCase { "station", 4, false, false }),
                           [] (const auto& info) { return std::string (info.param.name); });
-INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest,
-                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
-                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
-                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
+const RestCase restCases[] { { "voice", 0, false, true },    { "voice_reduced", 0, true, true },
+                             { "sampler", 1, false, false }, { "fx", 2, false, false },
+                             { "board", 3, false, false },   { "station", 4, false, false },
+                             { "taste_test", 0, false, true, true } };
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest, ::testing::ValuesIn (restCases),
                           [] (const auto& info) { return std::string (info.param.name); });
-INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks,
-                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
-                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
-                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks, ::testing::ValuesIn (restCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

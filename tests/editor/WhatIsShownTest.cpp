@@ -25,10 +25,14 @@ using murmel::Processor;
 class WhatIsShown : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Without sparks, whatever the picture gets wrong is the editor's own drawing.
+    void SetUp() override { start (false); }
+
+    void start (bool sparks)
     {
-        // No sparks: whatever the picture gets wrong is then the editor's own drawing.
-        ::setenv ("MURMEL_REDUCE_MOTION", "1", 1);
+        host = nullptr;
+        editor = nullptr;
+        ::setenv ("MURMEL_REDUCE_MOTION", sparks ? "0" : "1", 1);
         editor = std::make_unique<Editor> (processor);
         editor->stopTimer();
         host = std::make_unique<murmel::test::PeerHost> (*editor, editor->getWidth(), editor->getHeight());
@@ -136,6 +140,26 @@ TEST_F (WhatIsShown, AFocusedKnobDraggedBetweenTicksLeavesNoRingBehind)
     tick();
     tick();
     EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the knob is no longer";
+}
+
+TEST_F (WhatIsShown, AFocusRingThatTheSparksRunByStaysWhole)
+{
+    // The toolbar's buttons stand where the board shows between the header and the
+    // page's card, so the sparks run by the ring around a focused one.
+    start (true);
+    showTab (3);
+    ASSERT_NE (board(), nullptr);
+    board()->arrangeButton.grabKeyboardFocus();
+    ASSERT_TRUE (board()->arrangeButton.hasKeyboardFocus (false));
+
+    for (int i = 1; i <= 240; ++i)
+    {
+        tick();
+        if (i % 8 == 0)
+        {
+            ASSERT_EQ (staleArea(), juce::String()) << "after tick " << i;
+        }
+    }
 }
 
 TEST_F (WhatIsShown, AProgramNamePaintedInPartIsDrawnWholeAfterTheTick)
