@@ -316,7 +316,7 @@ TEST_P (EditorAtRestAroundSparks, ATickRepaintsOnlyAroundTheSparks)
 }
 
 // The decks are pages inside the Station page, each drawing its own opaque card over
-// it: a spark that runs under a deck never shows, so no tick repaints it there.
+// it: a spark that runs under a deck never shows, so no tick repaints anything there.
 using StationAtRest = EditorAtRest;
 
 TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
@@ -327,12 +327,20 @@ TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
             station = page;
     ASSERT_NE (station, nullptr);
     ASSERT_EQ (station->deckViews.size(), 3);
+    // Clear of the cards' rounded corners and the bolts on them.
+    juce::RectangleList<int> cards;
     for (auto* deck : station->deckViews)
+        cards.add (editor->getLocalArea (deck, deck->getLocalBounds().reduced (24)));
+
+    int sparksUnderDecks = 0;
+    for (int i = 0; i < 240; ++i)
     {
-        // Clear of the card's rounded corners and the bolts on them.
-        const auto card = editor->getLocalArea (deck, deck->getLocalBounds().reduced (24));
-        EXPECT_TRUE (station->hiddenPart (card).containsRectangle (card)) << card.toString();
+        const auto asked = tick();
+        for (auto spark : editor->movingArea())
+            sparksUnderDecks += cards.intersectsRectangle (spark) ? 1 : 0;
+        EXPECT_FALSE (asked.intersects (cards)) << "tick " << i << " repaints " << asked.getBounds().toString();
     }
+    EXPECT_GT (sparksUnderDecks, 0) << "no spark ran under a deck";
 }
 
 INSTANTIATE_TEST_SUITE_P (Tabs, StationAtRest, ::testing::Values (RestCase { "station", 4, false, false }),
