@@ -5,6 +5,7 @@
 // new paint would.
 #include "editor/Editor.h"
 #include "editor/board/BoardTab.h"
+#include "editor/fx/FxTab.h"
 #include "editor/Tabs.h"
 #include "processor/MurmelProcessor.h"
 
@@ -140,6 +141,34 @@ TEST_F (WhatIsShown, AFocusedKnobDraggedBetweenTicksLeavesNoRingBehind)
     tick();
     tick();
     EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the knob is no longer";
+}
+
+TEST_F (WhatIsShown, AFocusedArrowFollowsItsEffectCardMovedTwiceBetweenTicks)
+{
+    // The arrow itself stays put on its card; the card moves under it.
+    showTab (2);
+    murmel::FxTab* fx = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* page = dynamic_cast<murmel::FxTab*> (child))
+            fx = page;
+    ASSERT_NE (fx, nullptr);
+    auto& card = *fx->modules[0];
+    tick();
+    card.laterButton.grabKeyboardFocus();
+    tick();
+    const auto before = card.getPosition();
+
+    for (int move = 0; move < 2; ++move)
+    {
+        card.laterButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        paintAsked();
+    }
+    ASSERT_NE (card.getPosition(), before) << "the card moved";
+    ASSERT_TRUE (card.laterButton.hasKeyboardFocus (false));
+
+    tick();
+    EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the arrow is no longer";
 }
 
 TEST_F (WhatIsShown, AFocusRingThatTheSparksRunByStaysWhole)
