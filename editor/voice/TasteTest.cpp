@@ -169,9 +169,9 @@ void TasteTest::resized()
 
 void TasteTest::paint (juce::Graphics& g)
 {
-    // The editor's sparks show through the darkened backdrop, so the overlay is
-    // painted again around them on every animation tick: the backdrop and the card
-    // change only with the size, so they are drawn once into a layer, which also
+    // The editor's sparks show through the darkened backdrop, so every animation tick
+    // paints the overlay again around the sparks beside the card: the backdrop and the
+    // card change only with the size, so they are drawn once into a layer, which also
     // tells the editor where the card hides the sparks.
     if (! staticLayer.isValid() || staticLayer.getWidth() != getWidth() || staticLayer.getHeight() != getHeight())
     {
