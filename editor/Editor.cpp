@@ -67,6 +67,7 @@ Editor::Editor (Processor& p)
 
     tabs[0]->setToggleState (true, juce::dontSendNotification);
     showPage (0);
+    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
 
     setWantsKeyboardFocus (false);
     setSize (editorWidth, editorHeight);
@@ -101,6 +102,7 @@ void Editor::stepProgram (int step)
 {
     const auto count = juce::jmax (1, processor.getNumPrograms());
     processor.setCurrentProgram ((processor.getCurrentProgram() + step + count) % count);
+    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
     repaint();
 }
 
@@ -171,20 +173,12 @@ void Editor::timerCallback()
             page->tick();
 
     // Everything else on the frame is still, and each page repaints what changes on
-    // it, so a tick repaints only where the sparks were and are now.
-    repaintSparks();
-    followProgramName();
-    followFocus();
-}
-
-void Editor::repaintSparks()
-{
+    // it, so a tick repaints only where the sparks were and are now, and the program
+    // name and the focus ring where they changed.
     juce::RectangleList<int> region;
-    for (auto area : shownSparks)
-        addUnlessHidden (region, area);
-    shownSparks = movingArea();
-    for (auto area : shownSparks)
-        addUnlessHidden (region, area);
+    followSparks (region);
+    followFocus (region);
+    followProgramName();
 
     if (region.isEmpty())
         return;
@@ -192,13 +186,25 @@ void Editor::repaintSparks()
         repaint (r);
 }
 
+void Editor::followSparks (juce::RectangleList<int>& region)
+{
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
+    shownSparks = movingArea();
+    for (auto area : shownSparks)
+        addUnlessHidden (region, area);
+}
+
 void Editor::addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area)
 {
-    // Under the header's card and under a page's opaque drawing a spark never shows.
+    // Under the header's card, under a page's opaque drawing and under the card of an
+    // open overlay a spark never shows.
     juce::RectangleList<int> shown (area);
     shown.subtract (headerCover.coveredPart (area));
     for (auto* page : pages())
         shown.subtract (page->hiddenPart (area));
+    if (auto* cover = dynamic_cast<const Overlay*> (overlay.get()))
+        shown.subtract (cover->hiddenPart (area));
     region.add (shown);
 }
 
@@ -212,6 +218,11 @@ void Editor::addShapeDrawings (const juce::Component& c, std::vector<juce::Recta
         {
             for (auto live : page->liveArea())
                 drawings.push_back (getLocalArea (page, live));
+        }
+        else if (auto* cover = dynamic_cast<const Overlay*> (child))
+        {
+            for (auto live : cover->liveArea())
+                drawings.push_back (getLocalArea (cover, live));
         }
         else
         {
@@ -228,11 +239,21 @@ juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> reg
     // touched is repainted whole, as its own repaint would. A page on the board
     // draws what lies under a spark as a patch, the same under any clip, and a
     // control kept in an image is copied; the program name and the focus ring are
-    // drawn here.
+    // drawn here. An open overlay lays an image over the window, the same under any
+    // clip, and draws shapes only in its live area.
     std::vector<juce::Rectangle<int>> drawings { nameArea };
-    if (! shownFocusRing.isEmpty())
-        drawings.push_back (shownFocusRing.expanded (3));
     addShapeDrawings (*this, drawings);
+
+    const auto ring = ringBand (shownFocusRing);
+    const auto touches = [&region] (const juce::RectangleList<int>& drawing)
+    {
+        if (! region.intersects (drawing))
+            return false;
+        for (auto r : drawing)
+            if (! region.containsRectangle (r))
+                return true;
+        return false;
+    };
 
     for (auto grew = true; grew;)
     {
@@ -244,15 +265,39 @@ juce::RectangleList<int> Editor::withWholeDrawings (juce::RectangleList<int> reg
             region.add (bounds);
             grew = true;
         }
+        if (touches (ring))
+        {
+            region.add (ring);
+            grew = true;
+        }
     }
     return region;
 }
 
+juce::RectangleList<int> Editor::ringBand (juce::Rectangle<int> ring)
+{
+    // The ring's stroke and its shading lie within 3 pixels outside its rectangle and,
+    // where the rounded corners turn inwards, within 6 pixels inside: the control in
+    // the middle is not part of the ring's drawing.
+    juce::RectangleList<int> band;
+    if (ring.isEmpty())
+        return band;
+    band.add (ring.expanded (3));
+    band.subtract (ring.reduced (6));
+    return band;
+}
+
 void Editor::followProgramName()
 {
-    // A host or an opened pack may change the program without a click here.
-    if (processor.getProgramName (processor.getCurrentProgram()) != shownProgramName)
-        repaint (nameArea);
+    // A host or an opened pack may change the program without a click here. The name
+    // is drawn from this record, which changes only together with a repaint of the
+    // whole name: a paint of part of it (an expose, the focus ring's repaint) draws
+    // the same name as the rest.
+    const auto name = processor.getProgramName (processor.getCurrentProgram());
+    if (name == shownProgramName)
+        return;
+    shownProgramName = name;
+    repaint (nameArea);
 }
 
 juce::Rectangle<int> Editor::focusRing() const
@@ -263,15 +308,16 @@ juce::Rectangle<int> Editor::focusRing() const
     return getLocalArea (focused, focused->getLocalBounds()).expanded (3);
 }
 
-void Editor::followFocus()
+void Editor::followFocus (juce::RectangleList<int>& region)
 {
     // The ring lies outside the focused control, where its own repaint does not reach.
+    // It is drawn only where this record says, so the ring that a tick erases is the
+    // only one the window can show, however often the control moved in between.
     const auto ring = focusRing();
     if (ring == shownFocusRing)
         return;
-    for (auto area : { shownFocusRing, ring })
-        if (! area.isEmpty())
-            repaint (area.expanded (3));
+    region.add (ringBand (shownFocusRing));
+    region.add (ringBand (ring));
     shownFocusRing = ring;
 }
 
@@ -432,7 +478,6 @@ void Editor::paintProgramName (juce::Graphics& g)
 {
     if (! g.clipRegionIntersects (nameArea))
         return;
-    shownProgramName = processor.getProgramName (processor.getCurrentProgram());
     g.setColour (col::text);
     g.setFont (quento::art::rounded (14.0f));
     g.drawText (shownProgramName, nameArea, juce::Justification::centred, true);
@@ -449,8 +494,10 @@ void Editor::paintOverChildren (juce::Graphics& g)
             drawImageInClip (g, beamsOver, {});
     }
 
+    // A control that moved since the last tick gets its ring from the next one, which
+    // also erases the ring where the control was.
     const auto ring = focusRing();
-    if (ring.isEmpty())
+    if (ring.isEmpty() || ring != shownFocusRing)
         return;
 
     g.setColour (col::yellow);

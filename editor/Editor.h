@@ -6,6 +6,7 @@
 #include "editor/station/StationTab.h"
 #include "editor/voice/VoiceTab.h"
 #include "editor/OpaqueCover.h"
+#include "editor/Overlay.h"
 #include "editor/PageBackdrop.h"
 #include "editor/PatchPainter.h"
 #include "editor/Tabs.h"
@@ -62,13 +63,14 @@ private:
     void paintStill (juce::Graphics&, bool sparks);
     void paintHeader (juce::Graphics&);
     void paintProgramName (juce::Graphics&);
-    void repaintSparks();
+    void followSparks (juce::RectangleList<int>& region);
     void addUnlessHidden (juce::RectangleList<int>& region, juce::Rectangle<int> area);
     void addShapeDrawings (const juce::Component&, std::vector<juce::Rectangle<int>>& drawings) const;
     juce::RectangleList<int> withWholeDrawings (juce::RectangleList<int> region) const;
     void followProgramName();
-    void followFocus();
+    void followFocus (juce::RectangleList<int>& region);
     juce::Rectangle<int> focusRing() const;
+    static juce::RectangleList<int> ringBand (juce::Rectangle<int> ring);
 
     Processor& processor;
     VoiceTab voiceTab { processor };
@@ -101,7 +103,10 @@ private:
     bool movingSparks = false;
 
     // What the window shows now, so that a tick repaints only what it changes: the
-    // sparks where the last tick drew them, the program name and the focus ring.
+    // sparks where the last tick drew them, the program name and the focus ring. The
+    // name and the ring are drawn from these records, and a record changes only
+    // together with a repaint of the whole name or ring, so that a paint of part of
+    // either never leaves the rest of it stale.
     juce::RectangleList<int> shownSparks;
     juce::String shownProgramName;
     juce::Rectangle<int> shownFocusRing;

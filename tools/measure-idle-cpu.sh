@@ -3,24 +3,29 @@
 # server with the dummy driver, an empty home folder), touches nothing, and reports
 # the share of one core that the application's process used over a stretch at rest.
 #
-#   tools/measure-idle-cpu.sh [--tab NAME] [--sing] [BUILD_DIR] [SECONDS]   (defaults: VOICE, build/release, 20)
+#   tools/measure-idle-cpu.sh [--tab NAME] [--taste] [--sing] [BUILD_DIR] [SECONDS]   (defaults: VOICE, build/release, 20)
 #
 # MURMEL_IDLE_SHOT=FILE.png keeps a screenshot taken at the end of the measurement.
 # --tab picks the page shown while measuring (VOICE, SAMPLER, FX, BOARD or STATION): the
 # tab is clicked, the pointer moved off the window, and the measurement starts after that.
+# --taste opens the Taste Test (the Voice page's TASTE TEST button) and measures it
+# waiting for START.
 # --sing measures while a voice sings instead: the build's murmel-feed sings a looping
 # melody into "Murmel MIDI:in_1" from before the measurement until after it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tab=VOICE
 sing=
+taste=
 while [[ "${1:-}" == --* ]]; do
     case "$1" in
         --tab) tab="${2:-}"; shift 2 ;;
+        --taste) taste=1; shift ;;
         --sing) sing=1; shift ;;
-        *) echo "unknown option $1 (--tab NAME, --sing)" >&2; exit 1 ;;
+        *) echo "unknown option $1 (--tab NAME, --taste, --sing)" >&2; exit 1 ;;
     esac
 done
+[[ -z "$taste" || "$tab" == VOICE ]] || { echo "--taste opens the Taste Test from the VOICE tab" >&2; exit 1; }
 # The tab strip's buttons, as the editor lays them out: 79 wide, 4 apart, from x 382, at y 14..50.
 case "$tab" in
     VOICE) tab_x=421 ;; SAMPLER) tab_x=504 ;; FX) tab_x=587 ;; BOARD) tab_x=670 ;; STATION) tab_x=753 ;;
@@ -41,6 +46,11 @@ fi
 for tool in Xvfb jackd jack_wait xdotool; do
     command -v "$tool" > /dev/null || { echo "missing $tool (packages xvfb jackd2 xdotool)" >&2; exit 1; }
 done
+if [[ -n "$taste" ]]; then
+    for tool in import convert; do
+        command -v "$tool" > /dev/null || { echo "missing $tool (package imagemagick)" >&2; exit 1; }
+    done
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -108,6 +118,19 @@ if [[ "$tab" != VOICE ]]; then
     DISPLAY="$display" xdotool click 1
     sleep 0.5
 fi
+# The Taste Test darkens the whole window around its card: the window's mean
+# brightness drops once it is open.
+if [[ -n "$taste" ]]; then
+    brightness() { DISPLAY="$display" import -window "$window" png:- | convert png:- -colorspace gray -format '%[fx:mean]' info:; }
+    closed="$(brightness)"
+    DISPLAY="$display" xdotool windowfocus "$window" mousemove --window "$window" $(( editor_x + 452 )) $(( editor_y + 662 ))
+    sleep 0.3
+    DISPLAY="$display" xdotool click 1
+    sleep 1
+    open="$(brightness)"
+    awk -v a="$open" -v b="$closed" 'BEGIN { exit !(a < 0.8 * b) }' \
+        || { echo "the Taste Test did not open (window brightness $closed, then $open)" >&2; exit 1; }
+fi
 # Off the window, so no hover is left on any control.
 DISPLAY="$display" xdotool mousemove 1270 790
 sleep 2
@@ -135,6 +158,7 @@ after="$(ticks)"
 kill -0 "$app_pid" 2> /dev/null || { echo "the application quit while measured" >&2; exit 1; }
 
 what="at rest"
+[[ -z "$taste" ]] || what="with the Taste Test waiting for START"
 [[ -z "$sing" ]] || what="while singing"
 awk -v t="$(( after - before ))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v g="$geometry" -v tab="$tab" -v what="$what" \
     'BEGIN { printf "CPU share %s: %.1f %% of one core over %d s (window %s, tab %s)\n", what, 100 * t / hz / s, s, g, tab }'

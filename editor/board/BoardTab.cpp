@@ -67,8 +67,10 @@ BoardTab::Item::Item (juce::ValueTree t, std::unique_ptr<juce::Component> c)
     : tree (std::move (t)), control (std::move (c))
 {
     addAndMakeVisible (*control);
-    // The editor repaints everything on every animation tick; an item is drawn again
-    // only when its control, its mode frame or its label changes.
+    // A repaint that reaches an item from outside (the page drawn again, a neighbour
+    // dragged over it, the focus ring) copies its picture, which looks the same under
+    // any clip: an item is drawn again only when its control, its mode frame or its
+    // label changes.
     setBufferedToImage (true);
 }
 

@@ -69,8 +69,9 @@ FxTab::Module::Module (FxTab& page, int moduleId) : id (moduleId)
         addAndMakeVisible (loadButton);
     }
 
-    // The editor repaints everything on every animation tick; a card is drawn again
-    // only when one of its controls changes.
+    // A repaint that reaches a card from outside (the page drawn again, a card moved
+    // past it, the focus ring) copies its picture, which looks the same under any
+    // clip: a card is drawn again only when one of its controls changes.
     setBufferedToImage (true);
 }
 

@@ -264,8 +264,9 @@ void ZoneGrid::paint (juce::Graphics& g)
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    // The editor repaints everything several times a second: the keys and lines
-    // only change with the size.
+    // The grid is drawn again whenever a zone is chosen, dragged or changed, a drop
+    // hovers over it, or a repaint from outside reaches it (the focus ring around it):
+    // the keys and lines change only with the size, so they come from an image.
     if (! background.isValid())
     {
         background = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);

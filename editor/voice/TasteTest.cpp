@@ -169,16 +169,40 @@ void TasteTest::resized()
 
 void TasteTest::paint (juce::Graphics& g)
 {
-    // The editor repaints every animation tick; the darkened backdrop and the card
-    // change only with the size, so they are drawn once into a layer and reused.
+    // The editor's sparks show through the darkened backdrop, so every animation tick
+    // paints the overlay again around the sparks beside the card: the backdrop and the
+    // card change only with the size, so they are drawn once into a layer, which also
+    // tells the editor where the card hides the sparks.
     if (! staticLayer.isValid() || staticLayer.getWidth() != getWidth() || staticLayer.getHeight() != getHeight())
     {
         staticLayer = juce::Image (juce::Image::ARGB, juce::jmax (getWidth(), 1), juce::jmax (getHeight(), 1), true);
-        juce::Graphics layer (staticLayer);
-        paintCard (layer);
+        {
+            juce::Graphics layer (staticLayer);
+            paintCard (layer);
+        }
+        staticCover = OpaqueCover (staticLayer);
     }
     g.drawImageAt (staticLayer, 0, 0);
     paintContent (g);
+}
+
+juce::RectangleList<int> TasteTest::hiddenPart (juce::Rectangle<int> area) const
+{
+    juce::RectangleList<int> hidden;
+    if (! isVisible() || ! staticLayer.isValid() || staticLayer.getWidth() != getWidth()
+        || staticLayer.getHeight() != getHeight())
+        return hidden;
+    hidden = staticCover.coveredPart (area - getPosition());
+    hidden.offsetAll (getPosition());
+    return hidden;
+}
+
+juce::RectangleList<int> TasteTest::liveArea() const
+{
+    // From the slot line to the status text, and the ring at the right (with its
+    // stroke's half-width and the rounded ends).
+    const int x = (getWidth() - cardWidth) / 2, y = (getHeight() - cardHeight) / 2;
+    return juce::RectangleList<int> (juce::Rectangle<int> (x + 28, y + 68, 506, 232));
 }
 
 void TasteTest::paintCard (juce::Graphics& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/OpaqueCover.h"
+#include "editor/Overlay.h"
 #include "processor/state/MicProfile.h"
 #include "processor/voice/TasteSteps.h"
 
@@ -19,7 +21,7 @@ class Processor;
     Everything runs on the message thread; the audio thread is reached only through
     the processor's calibration atomics and the parameters. The state is public so
     that the editor's tests can step the wizard the way its timer does. */
-class TasteTest : public juce::Component,
+class TasteTest : public Overlay,
                   public juce::Timer
 {
 public:
@@ -29,6 +31,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    /** The card is opaque; the backdrop around it only darkens what lies under it. */
+    juce::RectangleList<int> hiddenPart (juce::Rectangle<int> area) const override;
+    /** The step's texts and the progress ring, on the card. */
+    juce::RectangleList<int> liveArea() const override;
 
     static const std::array<TasteStep, numTasteSteps>& steps() { return tasteSteps(); }
 
@@ -58,6 +65,7 @@ private:
     void paintContent (juce::Graphics&);
 
     juce::Image staticLayer;
+    OpaqueCover staticCover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TasteTest)
 };

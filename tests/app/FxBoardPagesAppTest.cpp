@@ -207,6 +207,118 @@ TEST_F (PagesApp, ArrangingTheBoardMovesAndRecoloursAnItem)
 
 namespace
 {
+/** Where two screenshots differ inside an area (window coordinates), as a picture
+    with every differing pixel in magenta over the first screenshot, and a count. */
+struct ShotDifference
+{
+    int pixels = 0;
+    juce::Rectangle<int> bounds;
+    juce::Image picture;
+};
+
+ShotDifference differenceIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    ShotDifference d;
+    d.picture = a.createCopy();
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+            {
+                ++d.pixels;
+                d.bounds = d.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.bounds.getUnion ({ x, y, 1, 1 });
+                d.picture.setPixelAt (x, y, juce::Colours::magenta);
+            }
+    return d;
+}
+
+void save (const juce::Image& image, const juce::String& name)
+{
+    auto file = artefactFolder().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace
+
+// The focus ring is drawn by the editor around the focused control. Dragged in steps
+// faster than the editor's animation tick, an arranged knob must leave no piece of its
+// ring anywhere on the board: the page as the drag left it is the page drawn afresh.
+TEST_F (PagesApp, AKnobDraggedInFastStepsLeavesNoFocusRingBehind)
+{
+    ASSERT_TRUE (start ("app-board-focus-ring.log")) << "no window";
+    clickAt ({ 670, 32 }); // the BOARD tab
+    clickAt ({ 74, 100 }); // ARRANGE
+
+    // Press the first knob (Glide, at page (40, 90)) and drag it down and right across
+    // the board, one step every 30 to 50 ms, in one run of xdotool so that the steps
+    // keep their pace.
+    const juce::Point<int> press { 95, 184 }, step { 21, 13 };
+    const int steps = 24;
+    const auto end = press + step * steps;
+    tool ({ "xdotool", "windowfocus", window });
+    tool (at (press));
+    juce::Thread::sleep (300);
+    juce::StringArray drag { "xdotool", "mousedown", "1" };
+    for (int i = 1; i <= steps; ++i)
+    {
+        drag.addArray ({ "sleep", i % 3 == 0 ? "0.05" : i % 3 == 1 ? "0.03" : "0.04" });
+        const auto p = editorOrigin + press + step * i;
+        drag.addArray ({ "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) });
+    }
+    drag.addArray ({ "sleep", "0.04", "mouseup", "1" });
+    tool (drag);
+
+    // Inside the board's card: the page's opaque card hides the editor's sparks, so
+    // nothing there moves by itself once the application has drawn what it was asked
+    // to (a slow build may take a while after the last step).
+    const auto board = juce::Rectangle<int> (14, 74 + 50, 972, 590).reduced (12) + editorOrigin;
+    const auto settled = [&] (const juce::String& name)
+    {
+        auto shot = screenshot (name);
+        for (int attempt = 0; attempt < 60; ++attempt)
+        {
+            juce::Thread::sleep (300);
+            auto again = screenshot (name);
+            if (shot.isValid() && again.isValid() && differenceIn (shot, again, board).pixels == 0)
+                break;
+            shot = again;
+        }
+        return shot;
+    };
+
+    // The pointer goes where it rests for the picture drawn afresh too, off the window.
+    juce::Thread::sleep (1000);
+    tool ({ "xdotool", "mousemove", juce::String (screenWidth - 10), juce::String (screenHeight - 10) });
+    const auto dragged = settled ("app-board-ring-after-drag.png");
+    ASSERT_TRUE (dragged.isValid());
+
+    // Another tab and back draws the whole page again; the knob is pressed where the
+    // drag left it, so that it has the focus again (a press without a move leaves it
+    // where it is).
+    clickAt ({ 587, 32 }); // FX
+    clickAt ({ 670, 32 }); // BOARD
+    clickAt (end);
+    tool ({ "xdotool", "mousemove", juce::String (screenWidth - 10), juce::String (screenHeight - 10) });
+    juce::Thread::sleep (1000);
+    const auto fresh = settled ("app-board-ring-drawn-afresh.png");
+    ASSERT_TRUE (fresh.isValid());
+
+    const auto left = differenceIn (dragged, fresh, board);
+    save (left.picture, "app-board-ring-difference.png");
+    EXPECT_EQ (left.pixels, 0) << "pieces of the focus ring stay in " << left.bounds.toString()
+                               << " (see app-board-ring-difference.png)";
+
+    quit();
+    auto state = savedState();
+    ASSERT_NE (state, nullptr) << "no saved state";
+    auto* first = state->getChildByName ("BOARD") != nullptr ? state->getChildByName ("BOARD")->getFirstChildElement() : nullptr;
+    ASSERT_NE (first, nullptr);
+    EXPECT_GT (first->getIntAttribute ("x"), 400) << "the knob was dragged";
+}
+
+namespace
+{
 /** The application without zenity and kdialog on its PATH, so that LOAD IR opens the
     framework's own file dialog. */
 class PagesAppOwnDialog : public PagesApp

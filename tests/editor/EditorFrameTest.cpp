@@ -208,6 +208,7 @@ struct RestCase
     int tab;
     bool reduceMotion;
     bool pageTimers; // whether the page's own timers run too (the frame's own tick always does)
+    bool tasteTest = false; // whether the Taste Test is open over the page, waiting for START
 };
 
 void PrintTo (const RestCase& c, std::ostream* os) { *os << c.name; }
@@ -238,6 +239,8 @@ protected:
         auto* button = tabButton (*editor, GetParam().tab);
         button->setToggleState (true, juce::dontSendNotification);
         button->onClick();
+        if (GetParam().tasteTest)
+            editor->openTaste();
         picture = whole();
         recorder->take();
     }
@@ -313,7 +316,7 @@ TEST_P (EditorAtRestAroundSparks, ATickRepaintsOnlyAroundTheSparks)
 }
 
 // The decks are pages inside the Station page, each drawing its own opaque card over
-// it: a spark that runs under a deck never shows, so no tick repaints it there.
+// it: a spark that runs under a deck never shows, so no tick repaints anything there.
 using StationAtRest = EditorAtRest;
 
 TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
@@ -324,24 +327,30 @@ TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
             station = page;
     ASSERT_NE (station, nullptr);
     ASSERT_EQ (station->deckViews.size(), 3);
+    // Clear of the cards' rounded corners and the bolts on them.
+    juce::RectangleList<int> cards;
     for (auto* deck : station->deckViews)
+        cards.add (editor->getLocalArea (deck, deck->getLocalBounds().reduced (24)));
+
+    int sparksUnderDecks = 0;
+    for (int i = 0; i < 240; ++i)
     {
-        // Clear of the card's rounded corners and the bolts on them.
-        const auto card = editor->getLocalArea (deck, deck->getLocalBounds().reduced (24));
-        EXPECT_TRUE (station->hiddenPart (card).containsRectangle (card)) << card.toString();
+        const auto asked = tick();
+        for (auto spark : editor->movingArea())
+            sparksUnderDecks += cards.intersectsRectangle (spark) ? 1 : 0;
+        EXPECT_FALSE (asked.intersects (cards)) << "tick " << i << " repaints " << asked.getBounds().toString();
     }
+    EXPECT_GT (sparksUnderDecks, 0) << "no spark ran under a deck";
 }
 
 INSTANTIATE_TEST_SUITE_P (Tabs, StationAtRest, ::testing::Values (RestCase { "station", 4, false, false }),
                           [] (const auto& info) { return std::string (info.param.name); });
-INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest,
-                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
-                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
-                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
+const RestCase restCases[] { { "voice", 0, false, true },    { "voice_reduced", 0, true, true },
+                             { "sampler", 1, false, false }, { "fx", 2, false, false },
+                             { "board", 3, false, false },   { "station", 4, false, false },
+                             { "taste_test", 0, false, true, true } };
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRest, ::testing::ValuesIn (restCases),
                           [] (const auto& info) { return std::string (info.param.name); });
-INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks,
-                          ::testing::Values (RestCase { "voice", 0, false, true }, RestCase { "voice_reduced", 0, true, true },
-                                             RestCase { "sampler", 1, false, false }, RestCase { "fx", 2, false, false },
-                                             RestCase { "board", 3, false, false }, RestCase { "station", 4, false, false }),
+INSTANTIATE_TEST_SUITE_P (Tabs, EditorAtRestAroundSparks, ::testing::ValuesIn (restCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

@@ -1,7 +1,8 @@
-// The SAMPLER, FX, BOARD and STATION pages at rest: shown in a window, on a prepared
-// processor playing silence, nothing touched. Their timers keep running, but a tick
-// that finds nothing new must not ask the window to draw anything: at rest the window
-// is drawn only for the editor's own animation.
+// The SAMPLER, FX, BOARD and STATION pages at rest, and the Taste Test waiting for
+// START: shown in a window, on a prepared processor playing silence, nothing touched.
+// Their timers keep running, but a tick that finds nothing new must not ask the window
+// to draw anything: at rest the window is drawn only for the editor's own animation.
+#include "editor/Editor.h"
 #include "editor/board/BoardTab.h"
 #include "editor/fx/FxTab.h"
 #include "editor/look/CandyLook.h"
@@ -93,6 +94,51 @@ TEST_P (PageAtRest, itsTimersDrawNothingWhileNothingChanges)
 
 INSTANTIATE_TEST_SUITE_P (Pages, PageAtRest, ::testing::ValuesIn (pageCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// The Taste Test open over the Voice page, waiting for START: the editor's sparks
+// still show through its darkened backdrop, but none shows through its card, so a
+// tick repaints only around the sparks beside the card, as at rest.
+TEST (TasteTestAtRest, theTicksRepaintNothingOfItsCardAndLittleElse)
+{
+    auto processor = makeStandaloneProcessor();
+    processor->prepareToPlay (48000.0, 512);
+    {
+        Editor editor (*processor);
+        editor.stopTimer();
+        PeerHost host (editor, editor.getWidth(), editor.getHeight());
+        editor.openTaste();
+        ASSERT_NE (editor.getOverlay(), nullptr);
+        {
+            juce::Image frame (juce::Image::RGB, host.getWidth(), host.getHeight(), false);
+            juce::Graphics g (frame);
+            host.paintEntireComponent (g, true);
+        }
+
+        // The card, clear of its rounded corners and shadow.
+        const juce::Rectangle<int> card ((editor.getWidth() - 560) / 2 + 16, (editor.getHeight() - 400) / 2 + 16, 528, 368);
+        const auto window = (double) editor.getWidth() * editor.getHeight();
+        juce::AudioBuffer<float> audio (2, 512);
+        for (int tick = 0; tick < 36; ++tick)
+        {
+            host.peer().repaints.clear();
+            audio.clear();
+            auto midi = reservedMidiBuffer();
+            processor->processBlock (audio, midi);
+            editor.timerCallback();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            juce::RectangleList<int> asked;
+            for (auto& r : host.peer().repaints)
+                asked.add (r);
+            double pixels = 0.0;
+            for (auto r : asked)
+                pixels += (double) r.getWidth() * r.getHeight();
+            EXPECT_FALSE (asked.intersectsRectangle (card)) << "tick " << tick << " repaints " << asked.getBounds().toString();
+            EXPECT_LT (pixels / window, 0.1) << "tick " << tick << " repaints " << asked.getBounds().toString();
+        }
+    }
+    processor->releaseResources();
+}
 
 TEST (SamplerStatusLine, isDrawnAgainWhenALoadStartsAndEnds)
 {

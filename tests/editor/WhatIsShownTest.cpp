@@ -1,0 +1,213 @@
+// The window shows what the editor draws only where it is repainted. The focus ring
+// and the program name are drawn by the editor itself, and its tick repaints them
+// only where they changed: whatever changes between two ticks, and whatever part of
+// the window is painted in between, the window must end up showing them as a whole
+// new paint would.
+#include "editor/Editor.h"
+#include "editor/board/BoardTab.h"
+#include "editor/fx/FxTab.h"
+#include "editor/Tabs.h"
+#include "processor/MurmelProcessor.h"
+
+#include "art/ArtTestSupport.h"
+#include "common/PeerHost.h"
+#include "common/RepaintRecorder.h"
+#include "common/TimerDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using murmel::Editor;
+using murmel::Processor;
+
+class WhatIsShown : public ::testing::Test
+{
+protected:
+    // Without sparks, whatever the picture gets wrong is the editor's own drawing.
+    void SetUp() override { start (false); }
+
+    void start (bool sparks)
+    {
+        host = nullptr;
+        editor = nullptr;
+        ::setenv ("MURMEL_REDUCE_MOTION", sparks ? "0" : "1", 1);
+        editor = std::make_unique<Editor> (processor);
+        editor->stopTimer();
+        host = std::make_unique<murmel::test::PeerHost> (*editor, editor->getWidth(), editor->getHeight());
+        picture = whole();
+    }
+
+    void TearDown() override
+    {
+        host = nullptr;
+        editor = nullptr;
+        ::unsetenv ("MURMEL_REDUCE_MOTION");
+    }
+
+    juce::Image whole()
+    {
+        juce::Image image (juce::Image::ARGB, host->getWidth(), host->getHeight(), true);
+        juce::Graphics g (image);
+        host->paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** Paints what was asked for since the last paint, as the window's peer does. */
+    void paintAsked()
+    {
+        juce::RectangleList<int> region;
+        for (auto r : host->peer().repaints)
+            region.add (r);
+        host->peer().repaints.clear();
+        murmel::test::repaintRegion (*host, picture, region);
+    }
+
+    void tick()
+    {
+        editor->timerCallback();
+        paintAsked();
+    }
+
+    /** Where the picture and a whole new paint differ, as text ("" where they agree). */
+    juce::String staleArea()
+    {
+        const auto fresh = whole();
+        juce::Rectangle<int> stale;
+        for (int y = 0; y < fresh.getHeight(); ++y)
+            for (int x = 0; x < fresh.getWidth(); ++x)
+                if (fresh.getPixelAt (x, y) != picture.getPixelAt (x, y))
+                    stale = stale.getUnion ({ x, y, 1, 1 });
+        return stale.isEmpty() ? juce::String() : stale.toString();
+    }
+
+    void showTab (int tab)
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
+                {
+                    button->setToggleState (true, juce::dontSendNotification);
+                    button->onClick();
+                }
+    }
+
+    murmel::BoardTab* board()
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* page = dynamic_cast<murmel::BoardTab*> (child))
+                return page;
+        return nullptr;
+    }
+
+    Processor processor;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<murmel::test::PeerHost> host;
+    juce::Image picture;
+    murmel::test::TimerDriver timers;
+};
+
+TEST_F (WhatIsShown, AFocusedKnobDraggedBetweenTicksLeavesNoRingBehind)
+{
+    showTab (3);
+    ASSERT_NE (board(), nullptr);
+    board()->arrangeButton.setToggleState (true, juce::sendNotification);
+    for (int i = 0; i < 3; ++i)
+        tick();
+    ASSERT_EQ (staleArea(), juce::String());
+
+    // The drag of an arranged knob, in steps faster than the tick, with the window
+    // painted after each step as its peer paints between two mouse events.
+    auto& item = *board()->items[0];
+    const auto start = editor->getLocalArea (&item, item.getLocalBounds()).getCentre();
+    host->mouse (start, true);
+    ASSERT_TRUE (item.isParentOf (juce::Component::getCurrentlyFocusedComponent()))
+        << "the press on the knob gives it the keyboard focus";
+    tick();
+
+    for (int step = 1; step <= 24; ++step)
+    {
+        host->mouse (start + juce::Point<int> (15, 12) * step, true);
+        paintAsked();
+        if (step % 3 == 0)
+            tick();
+    }
+    host->mouse (start + juce::Point<int> (15, 12) * 24, false);
+    paintAsked();
+    ASSERT_GT (item.getX(), 300) << "the knob was dragged";
+
+    tick();
+    tick();
+    EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the knob is no longer";
+}
+
+TEST_F (WhatIsShown, AFocusedArrowFollowsItsEffectCardMovedTwiceBetweenTicks)
+{
+    // The arrow itself stays put on its card; the card moves under it.
+    showTab (2);
+    murmel::FxTab* fx = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* page = dynamic_cast<murmel::FxTab*> (child))
+            fx = page;
+    ASSERT_NE (fx, nullptr);
+    auto& card = *fx->modules[0];
+    tick();
+    card.laterButton.grabKeyboardFocus();
+    tick();
+    const auto before = card.getPosition();
+
+    for (int move = 0; move < 2; ++move)
+    {
+        card.laterButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        paintAsked();
+    }
+    ASSERT_NE (card.getPosition(), before) << "the card moved";
+    ASSERT_TRUE (card.laterButton.hasKeyboardFocus (false));
+
+    tick();
+    EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the arrow is no longer";
+}
+
+TEST_F (WhatIsShown, AFocusRingThatTheSparksRunByStaysWhole)
+{
+    // The toolbar's buttons stand where the board shows between the header and the
+    // page's card, so the sparks run by the ring around a focused one.
+    start (true);
+    showTab (3);
+    ASSERT_NE (board(), nullptr);
+    board()->arrangeButton.grabKeyboardFocus();
+    ASSERT_TRUE (board()->arrangeButton.hasKeyboardFocus (false));
+
+    for (int i = 1; i <= 240; ++i)
+    {
+        tick();
+        if (i % 8 == 0)
+        {
+            ASSERT_EQ (staleArea(), juce::String()) << "after tick " << i;
+        }
+    }
+}
+
+TEST_F (WhatIsShown, AProgramNamePaintedInPartIsDrawnWholeAfterTheTick)
+{
+    tick();
+    ASSERT_EQ (staleArea(), juce::String());
+
+    // A host changes the program; before the tick, something repaints a few pixels of
+    // the name (an expose, a neighbour's focus ring).
+    const auto before = processor.getProgramName (processor.getCurrentProgram());
+    processor.setCurrentProgram ((processor.getCurrentProgram() + 1) % processor.getNumPrograms());
+    ASSERT_NE (processor.getProgramName (processor.getCurrentProgram()), before);
+    // The page's controls and displays follow the new program's values on their own.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    timers.run (*editor, 200.0);
+    paintAsked();
+    murmel::test::repaintRegion (*host, picture, juce::RectangleList<int> ({ 430, 52, 30, 22 }));
+
+    tick();
+    EXPECT_EQ (staleArea(), juce::String()) << "the rest of the name still shows the last program";
+}
+} // namespace
