@@ -255,6 +255,24 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     const auto peak = stats.fromFirstOccurrenceOf ("Maximum amplitude:", false, false).trim().getDoubleValue();
     EXPECT_GT (peak, 0.05) << "the take is silent: " << stats;
 
+    // The first press after the dialog gives the window the focus back: a plate held
+    // for a second shows its brighter glow and its touch until the release.
+    const auto plate = onPage ({ 828, 48, 144, 180 });
+    tool ({ "xdotool", "mousemove", "--window", window, juce::String (plate.getCentreX()), juce::String (plate.getCentreY()) });
+    juce::Thread::sleep (500);
+    const auto idlePlate = screenshot ("station-plate-idle.png");
+    tool ({ "xdotool", "mousedown", "1" });
+    juce::Thread::sleep (600);
+    const auto heldPlate = screenshot ("station-plate-held.png");
+    juce::Thread::sleep (400);
+    tool ({ "xdotool", "mouseup", "1" });
+    ASSERT_TRUE (idlePlate.isValid() && heldPlate.isValid());
+    int changed = 0;
+    for (int y = plate.getY(); y < plate.getBottom(); y += 2)
+        for (int x = plate.getX(); x < plate.getRight(); x += 2)
+            changed += idlePlate.getPixelAt (x, y) != heldPlate.getPixelAt (x, y);
+    EXPECT_GT (changed, 300) << "the plate is not held while the mouse holds it";
+
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
 }
