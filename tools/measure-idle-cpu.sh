@@ -12,6 +12,8 @@
 # waiting for START.
 # --sing measures while a voice sings instead: the build's murmel-feed sings a looping
 # melody into "Murmel MIDI:in_1" from before the measurement until after it.
+# Each run starts a JACK server of its own and measures only once the application
+# plays through that server and shows the page asked for.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tab=VOICE
@@ -43,14 +45,9 @@ if [[ -n "$sing" ]]; then
     feed="$(find "$build" -type f -name murmel-feed -perm -u+x | head -n 1)"
     [[ -n "$feed" ]] || { echo "murmel-feed is not built in $build" >&2; exit 1; }
 fi
-for tool in Xvfb jackd jack_wait xdotool; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (packages xvfb jackd2 xdotool)" >&2; exit 1; }
+for tool in Xvfb jackd jack_wait jack_lsp xdotool import convert; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (packages xvfb jackd2 xdotool imagemagick)" >&2; exit 1; }
 done
-if [[ -n "$taste" ]]; then
-    for tool in import convert; do
-        command -v "$tool" > /dev/null || { echo "missing $tool (package imagemagick)" >&2; exit 1; }
-    done
-fi
 
 work="$(mktemp -d)"
 pids=()
@@ -72,21 +69,30 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=":$(tr -d '[:space:]' < "$work/display")"
 [[ "$display" != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 
-# JACK serves only a few servers per machine at once; other test runs may hold them
-# for a while, so a refused start is tried again. The name stays the same from run to
-# run: JACK frees a dead server's registry entry only for a server of the same name,
-# so a killed run leaves nothing behind that refuses later servers.
-jack="murmel-idle"
+# Each run has a server of its own: a run sharing a name with another run at the same
+# time would measure its application on the other run's server. The names come from a
+# small pool rather than, say, the process id: JACK frees a dead server's registry
+# entry only for a server of the same name, so names used once would leave a killed
+# run's entry behind for good, and a full registry refuses every new server. A name
+# that a live server holds makes jackd give up at once (and jack_wait would answer for
+# that other server), so the server is ours only while our jackd still runs; then the
+# next name is tried. JACK serves only a few servers per machine at once; other test
+# runs may hold them for a while, so a refused start is tried again.
+jack=
+jack_pid=
 for attempt in $(seq 20); do
-    JACK_NO_AUDIO_RESERVATION=1 jackd -n "$jack" --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
-    jack_pid=$!
-    if jack_wait -s "$jack" -w -t 10 > /dev/null 2>&1; then
-        pids+=($jack_pid)
-        break
-    fi
-    kill "$jack_pid" 2> /dev/null || true
-    wait "$jack_pid" 2> /dev/null || true
-    jack_pid=
+    for name in murmel-idle-1 murmel-idle-2 murmel-idle-3 murmel-idle-4; do
+        JACK_NO_AUDIO_RESERVATION=1 jackd -n "$name" --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+        jack_pid=$!
+        if jack_wait -s "$name" -w -t 10 > /dev/null 2>&1 && sleep 1 && kill -0 "$jack_pid" 2> /dev/null; then
+            jack="$name"
+            pids+=($jack_pid)
+            break 2
+        fi
+        kill "$jack_pid" 2> /dev/null || true
+        wait "$jack_pid" 2> /dev/null || true
+        jack_pid=
+    done
     sleep 3
 done
 [[ -n "$jack_pid" ]] || { echo "the JACK server did not start (see jackd.log)" >&2; exit 1; }
@@ -107,17 +113,46 @@ window="$(DISPLAY="$display" timeout 60 xdotool search --sync --onlyvisible --na
     || { echo "the application's window did not show" >&2; exit 1; }
 geometry="$(DISPLAY="$display" xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 [[ -n "${MURMEL_KEEP_LOGS:-}" ]] && echo "application process $app_pid" >&2
+[[ -n "${MURMEL_KEEP_LOGS:-}" ]] && echo "JACK server $jack, process $jack_pid" >&2
+
+# The application measured plays through this run's server.
+for _ in $(seq 100); do
+    jack_lsp -s "$jack" 2> /dev/null | grep -x 'Murmel MIDI:out_1' > /dev/null && break
+    sleep 0.1
+done
+jack_lsp -s "$jack" 2> /dev/null | grep -x 'Murmel MIDI:out_1' > /dev/null \
+    || { echo "the application did not connect to the JACK server $jack" >&2; exit 1; }
 sleep "$settle"
 
 # The editor sits at the bottom centre of the window, 1000 x 720.
 width="${geometry%x*}"; height="${geometry#*x}"
 editor_x=$(( (width - 1000) / 2 )); editor_y=$(( height - 720 ))
-if [[ "$tab" != VOICE ]]; then
-    DISPLAY="$display" xdotool windowfocus "$window" mousemove --window "$window" $(( editor_x + tab_x )) $(( editor_y + 32 ))
-    sleep 0.3
-    DISPLAY="$display" xdotool click 1
-    sleep 0.5
-fi
+# The page shown is the one whose pill in the tab strip is filled bright (near its
+# left end, clear of the caption); the others' stay dark.
+tab_shown()
+{
+    DISPLAY="$display" import -window "$window" "$work/tab.png" 2> /dev/null || return 1
+    local pixel
+    pixel="$(convert "$work/tab.png" -format "%[pixel:p{$(( editor_x + tab_x - 34 )),$(( editor_y + 32 ))}]" info: 2> /dev/null)"
+    pixel="${pixel#*(}"; pixel="${pixel%)*}"
+    IFS=, read -r red green blue _ <<< "$pixel"
+    [[ -n "$blue" ]] && (( red + green + blue > 450 ))
+}
+# A starting application may miss a click, so a tab not shown is clicked again.
+for attempt in 1 2 3 4 5; do
+    if [[ "$tab" != VOICE ]]; then
+        DISPLAY="$display" xdotool windowfocus "$window" mousemove --window "$window" $(( editor_x + tab_x )) $(( editor_y + 32 ))
+        sleep 0.3
+        DISPLAY="$display" xdotool click 1
+    fi
+    shown=
+    for _ in $(seq 10); do
+        sleep 0.5
+        tab_shown && { shown=1; break; }
+    done
+    [[ -n "$shown" ]] && break
+done
+[[ -n "$shown" ]] || { echo "the $tab page did not show" >&2; exit 1; }
 # The Taste Test darkens the whole window around its card: the window's mean
 # brightness drops once it is open.
 if [[ -n "$taste" ]]; then
@@ -156,6 +191,7 @@ after="$(ticks)"
 # MURMEL_IDLE_SHOT=FILE.png keeps a screenshot of what was measured.
 [[ -z "${MURMEL_IDLE_SHOT:-}" ]] || DISPLAY="$display" import -window root "$MURMEL_IDLE_SHOT"
 kill -0 "$app_pid" 2> /dev/null || { echo "the application quit while measured" >&2; exit 1; }
+kill -0 "$jack_pid" 2> /dev/null || { echo "the JACK server $jack stopped while measured" >&2; exit 1; }
 
 what="at rest"
 [[ -z "$taste" ]] || what="with the Taste Test waiting for START"

@@ -3,6 +3,7 @@
 #include "sound/sampler/ZoneGridGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace murmel
 {
@@ -35,6 +36,29 @@ juce::Range<float> PreviewKeyboard::getKeyPosition (int midiNoteNumber, float ke
     const auto origin = framework (firstC).getStart() - zonegrid::keyLeft (firstC, width);
     const auto span = framework (midiNoteNumber) - origin;
     return { std::clamp (span.getStart(), 0.0f, width), std::clamp (span.getEnd(), 0.0f, width) };
+}
+
+void PreviewKeyboard::focusLost (FocusChangeType cause)
+{
+    // The framework's keyboard ends every note it holds when it loses the focus, the
+    // mouse's as well. A press that brings the window back from a dialog (the file
+    // chooser) gives the key the focus, and the window's focus-in, which the window
+    // system delivers just after, hands it on to the window: the note would end a
+    // moment after it began. The mouse's note ends at its release instead, and so do
+    // the computer keys' notes, whose releases now go elsewhere.
+    if (isMouseButtonDown() && isShowing())
+    {
+        endKeysAtRelease = true;
+        return;
+    }
+    juce::MidiKeyboardComponent::focusLost (cause);
+}
+
+void PreviewKeyboard::mouseUp (const juce::MouseEvent& e)
+{
+    juce::MidiKeyboardComponent::mouseUp (e);
+    if (std::exchange (endKeysAtRelease, false) && ! hasKeyboardFocus (false))
+        juce::MidiKeyboardComponent::focusLost (focusChangedDirectly);
 }
 
 } // namespace murmel

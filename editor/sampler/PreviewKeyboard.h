@@ -20,6 +20,14 @@ public:
     /** The key's span in pixels from the keyboard's left edge (the framework
         subtracts the lowest key's start, which is 0 here). */
     juce::Range<float> getKeyPosition (int midiNoteNumber, float keyWidth) const override;
+
+    /** A note played with the mouse sounds until the mouse lets it go, whatever
+        becomes of the focus meanwhile. */
+    void focusLost (FocusChangeType) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    bool endKeysAtRelease = false; // the focus left during a press
 };
 
 } // namespace murmel

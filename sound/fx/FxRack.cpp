@@ -208,6 +208,12 @@ void FxRack::process (float* const* channels, int numChannels, int numSamples,
 
 void FxRack::runModule (int id, juce::dsp::AudioBlock<float>& block, const float* p) noexcept
 {
+    if (runLog != nullptr)
+    {
+        if (runLog->count < (int) runLog->ids.size())
+            runLog->ids[(size_t) runLog->count] = id;
+        ++runLog->count;
+    }
     juce::dsp::ProcessContextReplacing<float> context (block);
     switch (static_cast<FxModule> (id))
     {

@@ -87,6 +87,16 @@ public:
     juce::dsp::Convolution convolution;
     TapeSim tape;
 
+    /** What the modules ran, for tests that watch the chunks: while set, every module
+        run appends its id (beyond the room it is only counted). Null in use; set it
+        only while no block runs, and read it on the thread that runs the blocks. */
+    struct RunLog
+    {
+        std::array<int, 4 * numFxModules> ids {};
+        int count = 0;
+    };
+    RunLog* runLog = nullptr;
+
 private:
     int capacity = 0; // largest chunk the modules were prepared for; 0 before prepare
     int preparedChannels = 0; // channel count the modules were prepared for

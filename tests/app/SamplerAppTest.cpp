@@ -1,8 +1,11 @@
 // The SAMPLER page in the running application: files dropped on it by a real XDND
-// source, a pack exported and opened again through the framework's own dialogs.
+// source, a pack exported and opened again through the framework's own dialogs, and
+// the preview keyboard played right after such a dialog, recorded through JACK.
+#include "OutputRecording.h"
 #include "RealApp.h"
 
 #include "editor/look/Palettes.h"
+#include "sound/sampler/ZoneGridGeometry.h"
 
 using namespace murmel::test;
 
@@ -27,6 +30,19 @@ struct Point
 class SamplerApp : public RealApp
 {
 protected:
+    /** The application with no zenity or kdialog on the PATH, so the framework shows its own chooser. */
+    std::unique_ptr<Subprocess> launchWithoutDialogTools (const juce::String& logName)
+    {
+        const auto noDialogTools = home.getChildFile ("bin");
+        noDialogTools.createDirectory();
+        auto options = Subprocess::Options();
+        options.arguments = { servers.application.getFullPathName() };
+        options.environment = appEnvironment();
+        options.environment["PATH"] = noDialogTools.getFullPathName();
+        options.output = servers.logs.getChildFile (logName);
+        return std::make_unique<Subprocess> (options);
+    }
+
     Point editorOrigin (const Geometry& window) const
     {
         return { (window.width - editorWidth) / 2, window.height - editorHeight - 1 };
@@ -137,15 +153,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     const auto exports = home.getChildFile ("Exports");
     exports.createDirectory();
 
-    // Without zenity or kdialog on the PATH the framework shows its own chooser.
-    const auto noDialogTools = home.getChildFile ("bin");
-    noDialogTools.createDirectory();
-    auto options = Subprocess::Options();
-    options.arguments = { servers.application.getFullPathName() };
-    options.environment = appEnvironment();
-    options.environment["PATH"] = noDialogTools.getFullPathName();
-    options.output = servers.logs.getChildFile ("app-sampler.log");
-    auto app = std::make_unique<Subprocess> (options);
+    auto app = launchWithoutDialogTools ("app-sampler.log");
 
     auto window = waitForWindow (*app);
     ASSERT_TRUE (window.isNotEmpty());
@@ -218,4 +226,70 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
         EXPECT_EQ (map[i]["file"].toString(), pack.getChildFile ("samples").getChildFile (names[i]).getFullPathName())
             << "the zones come from the opened pack";
     }
+}
+
+TEST_F (SamplerApp, theFirstPressOnThePreviewKeyboardAfterTheFileChooserSoundsUntilItsRelease)
+{
+    ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
+    auto app = launchWithoutDialogTools ("app-sampler-keyboard.log");
+    auto window = waitForWindow (*app);
+    ASSERT_TRUE (window.isNotEmpty());
+    auto where = settledGeometry (window);
+    const auto origin = editorOrigin (where);
+    ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
+
+    // ADD SAMPLES, then Cancel in the framework's chooser: the window gets the focus
+    // back only with the next press.
+    clickInEditor (window, where, 96, 692);
+    const auto dialog = waitForWindowNamed ("^Add samples$", 10000);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "the chooser did not open";
+    const auto dialogWhere = settledGeometry (dialog);
+    screenshot (dialog, "sampler-add-dialog.png");
+    tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (dialogWhere.width - 148), juce::String (dialogWhere.height - 24) });
+    juce::Thread::sleep (300);
+    tool ({ "xdotool", "click", "1" });
+    ASSERT_TRUE (waitFor ([&] { return waitForWindowNamed ("^Add samples$", 100).isEmpty(); })) << "Cancel did not close the chooser";
+
+    const auto recording = artefactFolder().getChildFile ("sampler-keyboard-out_1.wav");
+    recording.deleteFile();
+    constexpr int recordSeconds = 6;
+    auto recorder = recordOutput (recording, recordSeconds);
+    ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
+    juce::Thread::sleep (500);
+
+    // Middle C, low on its white key: the pointer over it first (the hovered key is
+    // drawn lighter), then a press held for a second, with a look halfway.
+    constexpr int keyboardY = 74 + 244, keyboardHeight = 48;
+    const auto keyX = gridX + (int) ((murmel::zonegrid::keyLeft (60, (float) gridWidth) + murmel::zonegrid::keyRight (60, (float) gridWidth)) / 2.0f);
+    const auto keyY = keyboardY + keyboardHeight - 8;
+    tool ({ "xdotool", "mousemove", "--window", window, juce::String (origin.x + keyX), juce::String (origin.y + keyY) });
+    juce::Thread::sleep (500);
+    const auto hovered = screenshotImage (window, "sampler-key-hovered.png");
+    const auto down = juce::Time::getMillisecondCounterHiRes();
+    tool ({ "xdotool", "mousedown", "1" });
+    juce::Thread::sleep (500);
+    const auto held = screenshotImage (window, "sampler-key-held.png");
+    while (juce::Time::getMillisecondCounterHiRes() - down < 1000.0)
+        juce::Thread::sleep (5);
+    tool ({ "xdotool", "mouseup", "1" });
+    const auto heldSeconds = (juce::Time::getMillisecondCounterHiRes() - down) / 1000.0;
+
+    ASSERT_TRUE (hovered.isValid() && held.isValid());
+    int changed = 0;
+    for (int y = keyY - 12; y < keyY + 4; ++y)
+        for (int x = keyX - 3; x <= keyX + 3; ++x)
+            changed += hovered.getPixelAt (origin.x + x, origin.y + y) != held.getPixelAt (origin.x + x, origin.y + y);
+    EXPECT_GT (changed, 50) << "the key is not drawn down while held";
+
+    ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
+    double rate = 0.0;
+    const auto audio = readRecording (recording, rate);
+    ASSERT_GT (audio.getNumSamples(), 0) << "no recording in " << recording.getFullPathName();
+    const auto spans = soundingSpans (audio, rate);
+    ASSERT_EQ (spans.size(), 1u) << "one press, one sound: " << describe (spans);
+    EXPECT_GE (spans[0].end - spans[0].start, 0.9) << "the note was cut short: " << describe (spans);
+    EXPECT_LE (spans[0].end - spans[0].start, heldSeconds + 1.0) << "the note went on after the release: " << describe (spans);
+
+    app->signal (SIGTERM);
+    ASSERT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
 }

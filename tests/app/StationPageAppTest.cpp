@@ -4,11 +4,14 @@
 // pads are pressed, held and clicked with the real mouse while JACK records the
 // app's output and the Voice page's take recorder runs; the take is read back with
 // midicsv.
+#include "OutputRecording.h"
 #include "RealApp.h"
 
 #include "../take/MidiCsv.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <array>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -27,52 +30,34 @@ int coloursIn (const juce::Image& image, juce::Rectangle<int> area)
     return (int) colours.size();
 }
 
-/** Where the output sounds: spans of 10 ms windows above a quiet floor, in seconds
-    from the recording's start; silences shorter than 100 ms do not split a span. */
-struct Span
-{
-    double start = 0.0, end = 0.0;
-};
-
-std::vector<Span> soundingSpans (const juce::AudioBuffer<float>& audio, double rate)
-{
-    constexpr float floor = 0.002f; // about -54 dB: the chords play at about 0.05
-    const auto window = (int) (rate / 100.0);
-    std::vector<Span> spans;
-    for (int from = 0; from + window <= audio.getNumSamples(); from += window)
-    {
-        if (audio.getRMSLevel (0, from, window) < floor)
-            continue;
-        const auto start = from / rate, end = (from + window) / rate;
-        if (! spans.empty() && start - spans.back().end < 0.1)
-            spans.back().end = end;
-        else
-            spans.push_back ({ start, end });
-    }
-    return spans;
-}
-
-juce::String describe (const std::vector<Span>& spans)
+/** A note-on or note-off of a take as midicsv lists it: "channel C note N on" or
+    "... off" (C counted from 1), at its time in seconds from the take's start. */
+struct NoteEvent
 {
     juce::String text;
-    for (auto& s : spans)
-        text << juce::String (s.start, 2) << ".." << juce::String (s.end, 2) << " s  ";
-    return text;
-}
+    double seconds = 0.0;
+};
 
-/** The note-ons and note-offs of a take as midicsv lists them, in file order:
-    "channel C note N on" or "... off", C counted from 1. */
-juce::StringArray noteEvents (const juce::String& csv)
+/** The note events of a take in file order, timed by the file's division and its
+    first tempo (the take writes one). */
+std::vector<NoteEvent> noteEvents (const juce::String& csv)
 {
-    juce::StringArray events;
+    std::vector<NoteEvent> events;
+    double ticksPerQuarter = 480.0, secondsPerQuarter = 0.5;
+    bool tempoSeen = false;
     for (auto& line : juce::StringArray::fromLines (csv))
     {
         auto fields = juce::StringArray::fromTokens (line, ",", "");
         fields.trim();
+        if (fields[2] == "Header" && fields[5].getIntValue() > 0)
+            ticksPerQuarter = fields[5].getDoubleValue();
+        if (fields[2] == "Tempo" && ! std::exchange (tempoSeen, true))
+            secondsPerQuarter = fields[3].getDoubleValue() / 1.0e6;
         const bool on = fields[2] == "Note_on_c" && fields[5].getIntValue() > 0;
         const bool off = fields[2] == "Note_off_c" || (fields[2] == "Note_on_c" && fields[5].getIntValue() == 0);
         if (on || off)
-            events.add ("channel " + juce::String (fields[3].getIntValue() + 1) + " note " + fields[4] + (on ? " on" : " off"));
+            events.push_back ({ "channel " + juce::String (fields[3].getIntValue() + 1) + " note " + fields[4] + (on ? " on" : " off"),
+                                fields[1].getDoubleValue() / ticksPerQuarter * secondsPerQuarter });
     }
     return events;
 }
@@ -216,23 +201,6 @@ protected:
         return (juce::Time::getMillisecondCounterHiRes() - down) / 1000.0;
     }
 
-    /** JACK's own recorder on the app's first output; it runs for seconds. */
-    std::unique_ptr<Subprocess> recordOutput (const juce::File& file, int seconds) const
-    {
-        Subprocess::Options options;
-        options.arguments = { "jack_rec", "-f", file.getFullPathName(), "-d", juce::String (seconds), "Murmel MIDI:out_1" };
-        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
-        options.output = servers.logs.getChildFile ("jack-rec.log");
-        return std::make_unique<Subprocess> (options);
-    }
-
-    bool outputIsRecorded() const
-    {
-        const auto connections = Subprocess::run ({ "jack_lsp", "-c", "Murmel MIDI:out_1" },
-                                                  { { "JACK_DEFAULT_SERVER", servers.jackName } });
-        return connections.contains ("jackrec");
-    }
-
     std::unique_ptr<Subprocess> app;
     juce::String window;
     Geometry where;
@@ -286,6 +254,24 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     const auto stats = Subprocess::run ({ "sh", "-c", "sox \"$0\" -n stat 2>&1", path });
     const auto peak = stats.fromFirstOccurrenceOf ("Maximum amplitude:", false, false).trim().getDoubleValue();
     EXPECT_GT (peak, 0.05) << "the take is silent: " << stats;
+
+    // The first press after the dialog gives the window the focus back: a plate held
+    // for a second shows its brighter glow and its touch until the release.
+    const auto plate = onPage ({ 828, 48, 144, 180 });
+    tool ({ "xdotool", "mousemove", "--window", window, juce::String (plate.getCentreX()), juce::String (plate.getCentreY()) });
+    juce::Thread::sleep (500);
+    const auto idlePlate = screenshot ("station-plate-idle.png");
+    tool ({ "xdotool", "mousedown", "1" });
+    juce::Thread::sleep (600);
+    const auto heldPlate = screenshot ("station-plate-held.png");
+    juce::Thread::sleep (400);
+    tool ({ "xdotool", "mouseup", "1" });
+    ASSERT_TRUE (idlePlate.isValid() && heldPlate.isValid());
+    int changed = 0;
+    for (int y = plate.getY(); y < plate.getBottom(); y += 2)
+        for (int x = plate.getX(); x < plate.getRight(); x += 2)
+            changed += idlePlate.getPixelAt (x, y) != heldPlate.getPixelAt (x, y);
+    EXPECT_GT (changed, 300) << "the plate is not held while the mouse holds it";
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
@@ -342,12 +328,10 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     }
 
     ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (recording.createInputStream().release(), true));
-    ASSERT_NE (reader, nullptr) << "no recording in " << recording.getFullPathName();
-    juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, false);
-    const auto spans = soundingSpans (audio, reader->sampleRate);
+    double rate = 0.0;
+    const auto audio = readRecording (recording, rate);
+    ASSERT_GT (audio.getNumSamples(), 0) << "no recording in " << recording.getFullPathName();
+    const auto spans = soundingSpans (audio, rate);
 
     // One span per gesture: the chord sounds from the press to the release without a
     // gap and has died away within a second of the release. jack_rec starts writing a
@@ -359,12 +343,17 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
         const auto& span = spans[g];
         const auto& gesture = gestures[g];
         EXPECT_NEAR (span.start - spans[0].start, gesture.at - gestures[0].at, 0.4) << "gesture " << g << ": " << describe (spans);
-        EXPECT_GE (span.end - span.start, gesture.held - 0.3) << "gesture " << g << " fell silent while held: " << describe (spans);
+        // A span lasts at least its press (the synth's release only lengthens it), less
+        // the start-up of xdotool's mousedown; never less than half the press, so a
+        // short click cannot pass as a blip.
+        EXPECT_GE (span.end - span.start, gesture.held - std::min (0.3, gesture.held / 2.0))
+            << "gesture " << g << " fell silent while held: " << describe (spans);
         EXPECT_LE (span.end - span.start, gesture.held + 1.0) << "gesture " << g << " went on sounding after the release: " << describe (spans);
     }
 
-    // STOP and SAVE MIDI: each hold left its chord's three note-ons and three
-    // note-offs on the main channel (1 by default).
+    // STOP and SAVE MIDI: each hold and the click left its chord's three note-ons
+    // and three note-offs on the main channel (1 by default); the click's chord
+    // lasted at least as long as its press.
     showVoice ("station-pads-voice-after.png");
     ASSERT_TRUE (clickRecUntil (false, "station-pads-stopped.png")) << "STOP did not end the take";
     for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
@@ -379,21 +368,34 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     artefactFolder().getChildFile ("station-pads-take.csv").replaceWithText (csv);
     const auto events = noteEvents (csv);
     const int chords[3][3] { { 64, 67, 71 }, { 69, 72, 76 }, { 74, 77, 81 } };
-    ASSERT_GE (events.size(), 18) << csv;
-    for (int pad = 0; pad < 3; ++pad)
+    const int padOfGesture[] { 0, 1, 2, 1 };
+    ASSERT_EQ (events.size(), 6 * gestures.size()) << csv;
+    for (size_t g = 0; g < gestures.size(); ++g)
+    {
+        const auto pad = padOfGesture[g];
+        std::array<double, 2> times {};
         for (int part = 0; part < 2; ++part)
         {
             // A chord's three note-ons (then note-offs) share one time; their order
             // among themselves is the file writer's.
             juce::StringArray expected, actual;
+            std::set<double> at;
             for (int n = 0; n < 3; ++n)
             {
+                const auto& event = events[g * 6 + (size_t) part * 3 + (size_t) n];
                 expected.add ("channel 1 note " + juce::String (chords[pad][n]) + (part == 0 ? " on" : " off"));
-                actual.add (events[pad * 6 + part * 3 + n]);
+                actual.add (event.text);
+                at.insert (event.seconds);
             }
             actual.sort (false);
-            EXPECT_EQ (actual, expected) << "pad " << names[pad] << (part == 0 ? " note-ons" : " note-offs") << ":\n" << csv;
+            EXPECT_EQ (actual, expected) << "gesture " << g << " on pad " << names[pad] << (part == 0 ? " note-ons" : " note-offs")
+                                         << ":\n" << csv;
+            EXPECT_EQ (at.size(), 1u) << "gesture " << g << (part == 0 ? ": the note-ons" : ": the note-offs") << " at one time:\n" << csv;
+            times[(size_t) part] = *at.begin();
         }
+        EXPECT_GE (times[1] - times[0], gestures[g].held - std::min (0.3, gestures[g].held / 2.0))
+            << "gesture " << g << " ended in the take before its release:\n" << csv;
+    }
 
     app->signal (SIGTERM);
     EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));

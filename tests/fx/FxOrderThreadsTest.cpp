@@ -1,6 +1,8 @@
 #include "sound/fx/FxOrderMove.h"
 #include "sound/fx/FxRack.h"
 
+#include "DefaultFxParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,31 +42,42 @@ void moveCards (FxRack& rack, int step)
 } // namespace
 
 // A chunk that runs while a card moves must still run every module once: reading
-// the order half-written would run a stateful module twice and skip another.
-TEST (FxOrderThreads, EveryChunkReadsAPermutationWhileCardsMove)
+// the order half-written would run a stateful module twice and skip another. The
+// rack's run log shows what each chunk ran, every module switched on.
+TEST (FxOrderThreads, EveryChunkRunsEveryModuleOnceWhileCardsMove)
 {
     FxRack rack;
     rack.prepare (48000.0, 64);
     std::array<bool, murmel::numFxModules> on {};
-    on[(size_t) murmel::FxModule::gain] = true; // cheap, so the chunks come quickly
-    std::array<float, murmel::numFxParams> params {};
+    on.fill (true);
+    auto params = murmel::test::defaultFxParams();
     std::vector<float> left (64, 0.1f), right (64, 0.1f);
     float* channels[] { left.data(), right.data() };
+    FxRack::RunLog ran;
+    rack.runLog = &ran;
 
     std::atomic<bool> moving { true };
     std::atomic<int> chunks { 0 };
     int brokenChunks = 0, brokenTexts = 0, texts = 0;
-    std::set<std::array<int, murmel::numFxModules>> ordersSeen;
+    std::vector<int> firstBroken;
+    std::set<std::vector<int>> ordersRun;
 
     std::thread audio ([&]
     {
         while (moving.load())
         {
+            ran.count = 0;
             rack.process (channels, 2, 64, on.data(), params.data());
-            const auto ids = rack.slotIds();
-            if (! isPermutation ({ ids.begin(), ids.end() }))
-                ++brokenChunks;
-            ordersSeen.insert (ids);
+            const std::vector<int> ids (ran.ids.begin(), ran.ids.begin() + std::min (ran.count, (int) ran.ids.size()));
+            if (ran.count != murmel::numFxModules || ! isPermutation (ids))
+            {
+                if (brokenChunks++ == 0)
+                    firstBroken = ids;
+            }
+            else
+                ordersRun.insert (ids);
+            std::fill (left.begin(), left.end(), 0.1f);
+            std::fill (right.begin(), right.end(), 0.1f);
             chunks.fetch_add (1);
         }
     });
@@ -88,9 +101,13 @@ TEST (FxOrderThreads, EveryChunkReadsAPermutationWhileCardsMove)
     moving = false;
     audio.join();
     saver.join();
+    rack.runLog = nullptr;
 
-    EXPECT_EQ (brokenChunks, 0) << "of " << chunks.load() << " chunks";
+    juce::String first;
+    for (auto id : firstBroken)
+        first << id << " ";
+    EXPECT_EQ (brokenChunks, 0) << "of " << chunks.load() << " chunks; the first ran " << first;
     EXPECT_EQ (brokenTexts, 0) << "of " << texts << " texts";
-    EXPECT_GT (ordersSeen.size(), 1u) << "the chunks never ran alongside a move";
+    EXPECT_GT (ordersRun.size(), 1u) << "the chunks never ran alongside a move";
     EXPECT_TRUE (isPermutation (murmel::moduleIdsBySlot (rack.getOrder())));
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "DefaultFxParams.h"
 #include "common/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,11 @@
 #include <vector>
 
 using murmel::FxRack;
+using murmel::test::defaultFxParams;
 namespace fxParam = murmel::fxParam;
 
 namespace
 {
-// Parameter defaults, already scaled as the processor hands them over.
-std::array<float, murmel::numFxParams> defaultParams()
-{
-    return { 0.0f, 0.0f, 0.0f, 0.0f, -18.0f, 3.0f, 6.0f, 0.5f, 0.8f, 0.4f, 0.4f, 0.4f, 0.6f, 0.5f,
-             330.0f, 0.35f, 0.25f, 0.6f, 0.4f, 0.25f, 0.3f, 0.15f, 0.35f, 0.3f, 9000.0f };
-}
 
 std::array<bool, murmel::numFxModules> onlyOn (std::initializer_list<murmel::FxModule> ids)
 {
@@ -95,7 +91,7 @@ class FxRackAudio : public ::testing::Test
 protected:
     void SetUp() override { rack.prepare (48000.0, 512); }
     FxRack rack;
-    std::array<float, murmel::numFxParams> params = defaultParams();
+    std::array<float, murmel::numFxParams> params = defaultFxParams();
 };
 
 TEST_F (FxRackAudio, AllSwitchesOffIsBitIdentical)

@@ -1,9 +1,12 @@
 // The preview keyboard under the zone grid: the key under a zone plays that zone's note.
 #include "PageRig.h"
 
+#include "common/PeerHost.h"
+
 #include "sound/sampler/ZoneGridGeometry.h"
 
 using namespace murmel;
+using murmel::test::PeerHost;
 using murmel::test::SamplerPage;
 
 namespace
@@ -78,4 +81,42 @@ TEST_F (SamplerPage, ThePreviewKeyboardsKeysLieUnderTheirOwnGridColumns)
     EXPECT_EQ (keys.getPixelAt (W - 1, lowerHalf), keys.getPixelAt (W - 5, lowerHalf)) << "the top C's key, drawn to the edge";
     EXPECT_LT (brightness (keys.getPixelAt ((int) zonegrid::keyLeft (108, (float) W), lowerHalf)), 3 * 250)
         << "the top C's separator at its column";
+}
+
+// A press that brings the window back from a dialog (the file chooser): the window
+// system gives the window the focus at the press, so the key takes it, and the
+// window's focus-in arrives just after and hands the focus on as the framework does:
+// to the control the window remembers, or to the window itself (a top-level window
+// wants the focus). Whatever had the focus before, the note sounds until the release.
+TEST_F (SamplerPage, APressOnThePreviewKeyboardSoundsUntilItsReleaseWhereverTheFocusGoes)
+{
+    auto& keyboard = page->keyboard;
+    struct Case
+    {
+        const char* focusedBefore;
+        juce::Component* control; // nullptr: the window itself
+    };
+    const Case cases[] { { "the window", nullptr }, { "ADD SAMPLES", &page->addButton }, { "the zone grid", &page->grid } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.focusedBefore);
+        PeerHost host (*page, 1000, 646);
+        host.setWantsKeyboardFocus (true);
+        (c.control != nullptr ? c.control : static_cast<juce::Component*> (&host))->grabKeyboardFocus();
+
+        host.peer().focused = false; // the dialog has the focus
+        host.peer().handleFocusLoss();
+        host.peer().focused = true; // the press asks for it back, and has it at once
+
+        const auto key = keyboard.getRectangleForKey (60);
+        const auto at = host.getLocalPoint (&keyboard, juce::Point<float> (key.getCentreX(), key.getBottom() - 6.0f)).roundToInt();
+        host.mouse (at, true);
+        ASSERT_TRUE (processor->keyboardState.isNoteOn (1, 60)) << "the press plays middle C";
+        host.peer().handleFocusGain(); // the window's focus-in, after the press
+        pump (100);
+        EXPECT_TRUE (processor->keyboardState.isNoteOn (1, 60)) << "the key is let go while the mouse still holds it";
+
+        host.mouse (at, false);
+        EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 60)) << "the release ends the note";
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace murmel;
@@ -12,6 +13,8 @@ using namespace murmel::test;
 
 namespace
 {
+constexpr int clickMs = 600; // how long a click's chord sounds
+
 class ChordPads : public ::testing::Test
 {
 protected:
@@ -75,7 +78,11 @@ public:
     does not depend on the machine's speed; the times are read on the message thread,
     where a slow machine only makes a chord look longer. The framework's timer thread
     may fire a timer early by as much as it last slept (up to 100 ms, more on a busy
-    machine), so the 600 ms are checked with room for that. */
+    machine), so the 600 ms are checked from below with room for that. From above, a
+    600 ms timer of the watch, started just after the page's, looks whether the chord
+    still sounds: the framework fires timers in the order they fall due, and both are
+    counted down alike, so that look comes after the page's timer however early both
+    fire and however slow the machine is. */
 struct ChordWatch
 {
     struct Chord
@@ -83,6 +90,9 @@ struct ChordWatch
         uint32_t id = 0;
         double start = 0.0, end = -1.0;
         bool flashEnded = false, heldAfterFlash = false;
+        // Whether the chord still sounded when the watch's own 600 ms had passed;
+        // shared with that timer, which may outlive the watch.
+        std::shared_ptr<std::optional<bool>> heldAfterItsTime = std::make_shared<std::optional<bool>>();
         double lasted() const { return end - start; }
     };
 
@@ -119,7 +129,8 @@ struct ChordWatch
         return pumpUntil ([&]
         {
             follow();
-            return chords.size() >= count && chords.back().end >= 0.0 && ! page.padButtons[pad]->isDown();
+            return chords.size() >= count && chords.back().end >= 0.0 && chords.back().heldAfterItsTime->has_value()
+                && ! page.padButtons[pad]->isDown();
         });
     }
 
@@ -143,6 +154,12 @@ struct ChordWatch
         if (! clickChord || (! chords.empty() && chords.back().id == id))
             return;
         chords.push_back ({ id, now() });
+        juce::Timer::callAfterDelay (clickMs, [look = chords.back().heldAfterItsTime, safe = juce::Component::SafePointer<StationTab> (&page),
+                                               p = pad, id]
+        {
+            if (safe != nullptr)
+                *look = safe->padHeld[p] && safe->padChord[p] == id;
+        });
         if (auto next = std::exchange (onClickChord, nullptr))
             next();
     }
@@ -221,6 +238,7 @@ TEST_F (ChordPads, clicksTheFrameworkFlashesSoundForSixHundredMilliseconds)
         const auto& c = watch.chords[0];
         EXPECT_TRUE (c.flashEnded && c.heldAfterFlash) << name << " still sounds after the framework's flash";
         EXPECT_GE (c.lasted(), 400.0) << name << " sounds for 600 ms";
+        EXPECT_EQ (*c.heldAfterItsTime, std::optional<bool> (false)) << name << " sounds for no more than 600 ms";
     }
     expectEverythingEnded ("flashed clicks");
 }

@@ -369,6 +369,30 @@ TEST_F (StationPage, theAudioThreadAllocatesNothingWhileThePageDrivesEverything)
     rig.host->mouse (rig.centreOf (*p.padButtons[1]), false);
 }
 
+TEST_F (StationPage, aPlateHeldByTheMouseStaysHeldWhenTheWindowHandsTheFocusOn)
+{
+    // The first press after a dialog (SAVE WAV's): the window has the focus again at
+    // the press, so the plate takes it, and the window's focus-in arrives just after
+    // and hands it to the window itself (a top-level window wants the focus).
+    auto& host = *rig.host;
+    auto& plate = page().plate9;
+    host.setWantsKeyboardFocus (true);
+    host.grabKeyboardFocus();
+    host.peer().focused = false; // the dialog has the focus
+    host.peer().handleFocusLoss();
+    host.peer().focused = true; // the press asks for it back, and has it at once
+
+    const auto at = host.getLocalPoint (&plate, juce::Point<int> (72, 90));
+    host.mouse (at, true);
+    ASSERT_TRUE (plate.pressed);
+    host.peer().handleFocusGain();
+    EXPECT_TRUE (plate.pressed) << "the plate is let go while the mouse still holds it";
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 1.0f);
+    host.mouse (at, false);
+    EXPECT_FALSE (plate.pressed) << "the release lets go";
+    EXPECT_EQ (rig.processor->station.plateActive.load(), 0.0f);
+}
+
 TEST_F (StationPage, closingThePageWhileAPlateIsHeldSwitchesTheEffectOff)
 {
     EXPECT_TRUE (page().plate9.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
