@@ -2,20 +2,17 @@
 // holding NaN and infinities, a file cut short, one nested absurdly deep. Each time
 // the app starts, shows its window, plays or keeps the file, and quits as usual.
 #include "DamagedSettings.h"
-#include "RealApp.h"
+#include "OutputRecording.h"
+#include "RunningApp.h"
 
 #include "app/UnreadableSettings.h"
 #include "editor/look/Palettes.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <string>
 
 namespace
 {
 using namespace murmel::test;
-
-constexpr int editorWidth = 1000, editorHeight = 720;
 
 /** The file's bytes, held where comparing two empty ones is defined (the framework's
     block comparison hands a null pointer to memcmp). */
@@ -51,56 +48,32 @@ juce::String unusableStateBase64()
     return block.toBase64Encoding();
 }
 
-class DamagedSettingsApp : public RealApp
+class DamagedSettingsApp : public RunningApp
 {
 protected:
     void start (const juce::String& logName)
     {
-        app = launch (logName);
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
-        where = settledGeometry (window);
-        ASSERT_GE (where.width, editorWidth);
-        ASSERT_GE (where.height, editorHeight);
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start (logName));
         editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
-    }
-
-    juce::Image screenshot (const juce::String& name) const
-    {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (shot);
     }
 
     /** The window shows its editor: the picture is not blank. A slow start (a
         sanitizer build) draws the editor a while after the window appears. */
     void expectWindowShown (const juce::String& shotName) const
     {
-        const auto shot = artefactFolder().getChildFile (shotName);
         waitFor ([&]
         {
-            shot.deleteFile();
-            tool ({ "import", "-window", window, shot.getFullPathName() });
-            const auto image = juce::ImageFileFormat::loadFrom (shot);
+            const auto image = screenshot (shotName);
             std::set<juce::uint32> colours;
             for (int y = 0; y < image.getHeight(); y += 7)
                 for (int x = 0; x < image.getWidth(); x += 7)
                     colours.insert (image.getPixelAt (x, y).getARGB());
             return colours.size() > 50;
         });
-        expectScreenshotShowsTheWindow (shot, where);
+        expectScreenshotShowsTheWindow (artefactFolder().getChildFile (shotName), where);
     }
 
-    void clickEditor (juce::Point<int> p) const
-    {
-        // Hover first: a click that arrives with the pointer still elsewhere can be missed.
-        const auto at = editorOrigin + p;
-        tool ({ "xdotool", "windowfocus", window });
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (at.x), juce::String (at.y) });
-        juce::Thread::sleep (300);
-        tool ({ "xdotool", "click", "1" });
-    }
+    void clickEditor (juce::Point<int> p) const { click (editorOrigin + p); }
 
     /** The FX page is up: the Chorus card (fifth in the top row) shows its pink knobs. */
     bool fxPageShown (const juce::Image& shot) const
@@ -137,42 +110,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Subprocess> recordOutput (const juce::File& file, int seconds) const
-    {
-        Subprocess::Options options;
-        options.arguments = { "jack_rec", "-f", file.getFullPathName(), "-d", juce::String (seconds), "Murmel MIDI:out_1" };
-        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
-        options.output = servers.logs.getChildFile ("damaged-state-jack-rec.log");
-        return std::make_unique<Subprocess> (options);
-    }
-
-    bool outputIsRecorded() const
-    {
-        return Subprocess::run ({ "jack_lsp", "-c", "Murmel MIDI:out_1" }, { { "JACK_DEFAULT_SERVER", servers.jackName } })
-            .contains ("jackrec");
-    }
-
-    std::unique_ptr<Subprocess> feed (const juce::StringArray& signal)
-    {
-        const auto log = servers.logs.getChildFile ("damaged-state-feeder.log");
-        log.deleteFile();
-        Subprocess::Options options;
-        options.arguments = juce::StringArray { builtTool ("murmel-feed").getFullPathName(), "--wait", "20" };
-        options.arguments.addArray (signal);
-        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
-        options.output = log;
-        auto feeder = std::make_unique<Subprocess> (options);
-        EXPECT_TRUE (waitFor ([&] { return log.loadFileAsString().contains ("connected Murmel MIDI:in_1"); }))
-            << "the feeder did not connect (see " << log.getFullPathName() << ")";
-        return feeder;
-    }
-
-    void quit()
-    {
-        app->signal (SIGTERM);
-        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0)) << "the application did not quit in time";
-    }
-
     void writeBytes (const juce::File& file, const juce::String& text) const
     {
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
@@ -202,9 +139,6 @@ protected:
         EXPECT_TRUE (bytesOf (backup) == damaged) << "the kept file changed at quit";
     }
 
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
     juce::Point<int> editorOrigin;
 };
 } // namespace
@@ -220,15 +154,13 @@ TEST_F (DamagedSettingsApp, AStateOfNaNsAndInfinitiesPlaysSwitchesTabsAndQuits)
     constexpr int recordSeconds = 8;
     auto recorder = recordOutput (recording, recordSeconds);
     ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
-    auto feeder = feed ({ "--notes", "57:1:0.3,60:1:0.3,64:1:0.3" });
+    auto feeder = feed ({ "--notes", "57:1:0.3,60:1:0.3,64:1:0.3" }, "damaged-state-feeder.log");
     EXPECT_EQ (feeder->waitForExit (startTimeoutMs), std::optional<int> (0));
     ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (recording.createInputStream().release(), true));
-    ASSERT_NE (reader, nullptr) << "no recording in " << recording.getFullPathName();
-    juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, false);
+    double rate = 0.0;
+    const auto audio = readRecording (recording, rate);
+    ASSERT_GT (audio.getNumSamples(), 0) << "no recording in " << recording.getFullPathName();
     const auto peak = audio.getMagnitude (0, 0, audio.getNumSamples());
     // The recorder writes whole numbers, so a NaN would show as a full-scale sample.
     EXPECT_GT (peak, 0.01f) << "the sung notes made no sound on out_1";

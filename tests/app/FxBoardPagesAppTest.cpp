@@ -1,6 +1,6 @@
 // The FX and BOARD pages in the running application, used as a person would: clicks,
 // drags and menus by xdotool, a screenshot, SIGTERM, and the saved state read back.
-#include "RealApp.h"
+#include "RunningApp.h"
 
 #include "editor/look/Palettes.h"
 
@@ -10,19 +10,15 @@ namespace
 {
 using namespace murmel::test;
 
-class PagesApp : public RealApp
+class PagesApp : public RunningApp
 {
 protected:
-    bool start (const juce::String& logName)
+    void start (const juce::String& logName) { start (launch (logName)); }
+
+    void start (std::unique_ptr<Subprocess> launched)
     {
-        app = launch (logName);
-        window = waitForWindow (*app);
-        if (window.isEmpty())
-            return false;
-        where = settledGeometry (window);
-        // The framework's title bar is above the editor, which fills the rest.
-        editorOrigin = { (where.width - 1000) / 2, where.height - 720 };
-        return true;
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start (std::move (launched)));
+        editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
     }
 
     juce::StringArray at (juce::Point<int> editorPoint) const
@@ -31,22 +27,10 @@ protected:
         return { "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) };
     }
 
-    /** Hovers first: a press that comes at once after the pointer arrives can be lost. */
     void clickAt (juce::Point<int> editorPoint, int button = 1) const
     {
-        tool ({ "xdotool", "windowfocus", window });
-        tool (at (editorPoint));
+        click (editorOrigin + editorPoint, button);
         juce::Thread::sleep (300);
-        tool ({ "xdotool", "click", juce::String (button) });
-        juce::Thread::sleep (300);
-    }
-
-    juce::Image screenshot (const juce::String& name) const
-    {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (shot);
     }
 
     /** Of the four candy colours, the one most often seen in the area (editor coordinates). */
@@ -113,22 +97,13 @@ protected:
         return juce::parseXML (juce::String::fromUTF8 ((const char*) block.getData() + 8, (int) block.getSize() - 9));
     }
 
-    void quit()
-    {
-        app->signal (SIGTERM);
-        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
-    }
-
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
     juce::Point<int> editorOrigin;
 };
 } // namespace
 
 TEST_F (PagesApp, MovingChorusLaterOnTheFxPageIsShownAndSaved)
 {
-    ASSERT_TRUE (start ("app-fx-page.log")) << "no window";
+    ASSERT_NO_FATAL_FAILURE (start ("app-fx-page.log"));
     clickAt ({ 587, 32 }); // the FX tab
 
     const int chorusCandy = 4 % 4, phaserCandy = 5 % 4;
@@ -151,7 +126,7 @@ TEST_F (PagesApp, MovingChorusLaterOnTheFxPageIsShownAndSaved)
 
 TEST_F (PagesApp, ArrangingTheBoardMovesAndRecoloursAnItem)
 {
-    ASSERT_TRUE (start ("app-board-page.log")) << "no window";
+    ASSERT_NO_FATAL_FAILURE (start ("app-board-page.log"));
     clickAt ({ 670, 32 });  // the BOARD tab
     clickAt ({ 74, 100 });  // ARRANGE
 
@@ -246,7 +221,7 @@ void save (const juce::Image& image, const juce::String& name)
 // ring anywhere on the board: the page as the drag left it is the page drawn afresh.
 TEST_F (PagesApp, AKnobDraggedInFastStepsLeavesNoFocusRingBehind)
 {
-    ASSERT_TRUE (start ("app-board-focus-ring.log")) << "no window";
+    ASSERT_NO_FATAL_FAILURE (start ("app-board-focus-ring.log"));
     clickAt ({ 670, 32 }); // the BOARD tab
     clickAt ({ 74, 100 }); // ARRANGE
 
@@ -324,7 +299,7 @@ namespace
 class PagesAppOwnDialog : public PagesApp
 {
 protected:
-    bool startWithOwnDialog (const juce::String& logName)
+    std::unique_ptr<Subprocess> launchWithOwnDialog (const juce::String& logName)
     {
         emptyPath = home.getChildFile ("no-programs");
         emptyPath.createDirectory();
@@ -333,13 +308,7 @@ protected:
         options.environment = appEnvironment();
         options.environment["PATH"] = emptyPath.getFullPathName();
         options.output = servers.logs.getChildFile (logName);
-        app = std::make_unique<Subprocess> (options);
-        window = waitForWindow (*app);
-        if (window.isEmpty())
-            return false;
-        where = settledGeometry (window);
-        editorOrigin = { (where.width - 1000) / 2, where.height - 720 };
-        return true;
+        return std::make_unique<Subprocess> (options);
     }
 
     /** Types a whole path into the dialog's file box and presses Return twice: the
@@ -370,7 +339,7 @@ TEST_F (PagesAppOwnDialog, LoadIrOpensTheFrameworksDialogAndTakesAWav)
                        "synth", "0.25", "whitenoise", "fade", "q", "0", "0.25", "0.25" }, {}, &code);
     ASSERT_EQ (code, 0) << "sox could not make the impulse response";
 
-    ASSERT_TRUE (startWithOwnDialog ("app-load-ir.log")) << "no window";
+    ASSERT_NO_FATAL_FAILURE (start (launchWithOwnDialog ("app-load-ir.log")));
     clickAt ({ 587, 32 }); // the FX tab
     juce::String dialog;
     for (int attempt = 0; attempt < 5 && dialog.isEmpty(); ++attempt)

@@ -43,6 +43,18 @@ protected:
         return std::make_unique<Subprocess> (options);
     }
 
+    /** The application, as launchWithoutDialogTools starts it, with its window settled
+        and the SAMPLER page shown. */
+    void startOnSamplerPage (const juce::String& logName)
+    {
+        app = launchWithoutDialogTools (logName);
+        window = waitForWindow (*app);
+        ASSERT_TRUE (window.isNotEmpty());
+        where = settledGeometry (window);
+        origin = editorOrigin (where);
+        ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
+    }
+
     Point editorOrigin (const Geometry& window) const
     {
         return { (window.width - editorWidth) / 2, window.height - editorHeight - 1 };
@@ -118,6 +130,11 @@ protected:
         auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         return xml != nullptr ? juce::JSON::parse (xml->getStringAttribute ("map")) : juce::var();
     }
+
+    std::unique_ptr<Subprocess> app;
+    juce::String window;
+    Geometry where;
+    Point origin {};
 };
 
 juce::File sox (const juce::File& file, const char* frequency, const juce::StringArray& format)
@@ -153,13 +170,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     const auto exports = home.getChildFile ("Exports");
     exports.createDirectory();
 
-    auto app = launchWithoutDialogTools ("app-sampler.log");
-
-    auto window = waitForWindow (*app);
-    ASSERT_TRUE (window.isNotEmpty());
-    auto where = settledGeometry (window);
-    const auto origin = editorOrigin (where);
-    ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
+    ASSERT_NO_FATAL_FAILURE (startOnSamplerPage ("app-sampler.log"));
 
     int code = -1;
     Subprocess::run ({ MURMEL_XDND_DROP, window, juce::String (where.x + origin.x + gridX + gridWidth / 2),
@@ -231,12 +242,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
 TEST_F (SamplerApp, theFirstPressOnThePreviewKeyboardAfterTheFileChooserSoundsUntilItsRelease)
 {
     ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
-    auto app = launchWithoutDialogTools ("app-sampler-keyboard.log");
-    auto window = waitForWindow (*app);
-    ASSERT_TRUE (window.isNotEmpty());
-    auto where = settledGeometry (window);
-    const auto origin = editorOrigin (where);
-    ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
+    ASSERT_NO_FATAL_FAILURE (startOnSamplerPage ("app-sampler-keyboard.log"));
 
     // ADD SAMPLES, then Cancel in the framework's chooser: the window gets the focus
     // back only with the next press.

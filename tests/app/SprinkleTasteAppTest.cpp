@@ -1,7 +1,7 @@
 // SPRINKLE and the Taste Test in the running application, driven by clicks while the
 // JACK feeder sings or hisses into its input; the results are read back from the
 // settings file and the mic-profile file the application leaves behind.
-#include "RealApp.h"
+#include "RunningApp.h"
 
 #include "processor/MurmelProcessor.h"
 #include "params/ParameterIds.h"
@@ -10,30 +10,16 @@ namespace
 {
 using namespace murmel::test;
 
-constexpr int editorWidth = 1000, editorHeight = 720, pageTop = 74;
+constexpr int pageTop = 74;
 
-class SprinkleTasteApp : public RealApp
+class SprinkleTasteApp : public RunningApp
 {
 protected:
     void start (const juce::String& logName)
     {
-        app = launch (logName);
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
-        where = settledGeometry (window);
-        ASSERT_GE (where.height, editorHeight);
-        ASSERT_GE (where.width, editorWidth);
-        // The framework's title bar sits above the editor, which fills the rest.
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start (logName));
         editorOrigin = { 0, where.height - editorHeight };
         tool ({ "xdotool", "windowfocus", window });
-    }
-
-    juce::Image screenshot (const juce::String& name) const
-    {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (shot);
     }
 
     /** The part of a fresh screenshot at an area given in editor coordinates. */
@@ -47,13 +33,7 @@ protected:
 
     void clickAt (juce::Point<int> inEditor) const
     {
-        // Without a window manager the window needs the focus, and a button its hover
-        // before the press, as a pointer moved by hand gives it.
-        const auto p = inEditor + editorOrigin;
-        tool ({ "xdotool", "windowfocus", window });
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) });
-        juce::Thread::sleep (300);
-        tool ({ "xdotool", "click", "1" });
+        click (inEditor + editorOrigin);
         juce::Thread::sleep (200);
         // Away again, so no hover glow stays in the pictures compared.
         tool ({ "xdotool", "mousemove", "--window", window, "5", juce::String (editorOrigin.y + 700) });
@@ -98,31 +78,10 @@ protected:
         return true;
     }
 
-    std::unique_ptr<Subprocess> feed (const juce::StringArray& signal, const juce::String& logName)
-    {
-        auto log = servers.logs.getChildFile (logName);
-        log.deleteFile();
-        Subprocess::Options options;
-        options.arguments = juce::StringArray { builtTool ("murmel-feed").getFullPathName(), "--wait", "20" };
-        options.arguments.addArray (signal);
-        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
-        options.output = log;
-        auto feeder = std::make_unique<Subprocess> (options);
-        EXPECT_TRUE (waitFor ([&] { return log.loadFileAsString().contains ("connected Murmel MIDI:in_1"); }))
-            << "the feeder did not connect (see " << log.getFullPathName() << ")";
-        return feeder;
-    }
-
     static void stop (std::unique_ptr<Subprocess>& process)
     {
         process->signal (SIGTERM);
         process->waitForExit (5000);
-    }
-
-    void quit()
-    {
-        app->signal (SIGTERM);
-        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
     }
 
     /** The processor state the application saved at exit, restored into a processor here. */
@@ -147,9 +106,6 @@ protected:
         return parameter->convertFrom0to1 (parameter->getValue());
     }
 
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
     juce::Point<int> editorOrigin;
 };
 

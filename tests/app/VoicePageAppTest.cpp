@@ -1,41 +1,27 @@
 // The Voice page in the running application, as a singer sees it: the window's
 // picture at a first start, and while the JACK feeder sings a steady C3 into the
 // application's input.
-#include "RealApp.h"
+#include "RunningApp.h"
 
 namespace
 {
 using namespace murmel::test;
 
-constexpr int editorWidth = 1000, editorHeight = 720, pageTop = 74;
+constexpr int pageTop = 74;
 
 bool brownish (juce::Colour c) { return c.getRed() > c.getGreen() && c.getRed() > c.getBlue() + 8; }
 bool boardGreen (juce::Colour c) { return c.getGreen() > c.getRed(); }
 bool pinkish (juce::Colour c) { return std::abs (c.getRed() - 0xFF) < 16 && std::abs (c.getGreen() - 0xA6) < 16 && std::abs (c.getBlue() - 0xC9) < 16; }
 
-class VoicePageApp : public RealApp
+class VoicePageApp : public RunningApp
 {
 protected:
     /** The running app with its window settled and focused. */
     void start (const juce::String& logName)
     {
-        app = launch (logName);
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
-        where = settledGeometry (window);
-        // The framework draws its title bar above the editor; the editor fills the rest.
-        ASSERT_GE (where.height, editorHeight);
-        ASSERT_GE (where.width, editorWidth);
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start (logName));
         pageOrigin = { 0, where.height - editorHeight + pageTop };
         tool ({ "xdotool", "windowfocus", window });
-    }
-
-    juce::Image screenshot (const juce::String& name) const
-    {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (shot);
     }
 
     /** A pixel of the screenshot, by its place on the page. */
@@ -44,33 +30,7 @@ protected:
         return image.getPixelAt (pageOrigin.x + x, pageOrigin.y + y);
     }
 
-    /** The feeder singing into the app's input; waits until it is connected. */
-    std::unique_ptr<Subprocess> feed (const juce::StringArray& signal, const juce::String& logName)
-    {
-        feederLog = servers.logs.getChildFile (logName);
-        feederLog.deleteFile();
-        Subprocess::Options options;
-        options.arguments = juce::StringArray { builtTool ("murmel-feed").getFullPathName(), "--wait", "20" };
-        options.arguments.addArray (signal);
-        options.environment = { { "JACK_DEFAULT_SERVER", servers.jackName } };
-        options.output = feederLog;
-        auto feeder = std::make_unique<Subprocess> (options);
-        EXPECT_TRUE (waitFor ([&] { return feederLog.loadFileAsString().contains ("connected Murmel MIDI:in_1"); }))
-            << "the feeder did not connect (see " << feederLog.getFullPathName() << ")";
-        return feeder;
-    }
-
-    void quit()
-    {
-        app->signal (SIGTERM);
-        EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
-    }
-
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
     juce::Point<int> pageOrigin;
-    juce::File feederLog;
 };
 
 TEST_F (VoicePageApp, AFirstStartDrawsTheFourCardsAndAStatusLine)

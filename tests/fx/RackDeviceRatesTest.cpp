@@ -3,6 +3,7 @@
 // input by more than 6 dB, plus whatever boost the knobs themselves ask for.
 #include "sound/fx/FxRack.h"
 
+#include "common/DeviceRates.h"
 #include "common/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@ using namespace murmel;
 
 namespace
 {
-constexpr double deviceRates[] { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 constexpr int blockSize = 512;
 constexpr double seconds = 0.1;
 
@@ -119,7 +119,7 @@ TEST (RackAtDeviceRates, EveryModuleAtBothEndsStaysFiniteAndBounded)
     };
 
     const auto minimum = rackParamsAt (End::minimum), maximum = rackParamsAt (End::maximum);
-    for (const double rate : deviceRates)
+    for (const double rate : test::deviceRates)
         for (const End end : { End::minimum, End::maximum })
             for (int module = -1; module < numFxModules; ++module)
             {

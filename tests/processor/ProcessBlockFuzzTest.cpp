@@ -2,11 +2,13 @@
 // learn set them (both ends, NaN and the infinities among them), random notes and
 // Station commands, and hostile input blocks of random length through processBlock at
 // every device rate: every output sample stays finite and the block allocates nothing.
+#include "LoopingToneZone.h"
+
 #include "common/AllocationGuard.h"
+#include "common/DeviceRates.h"
 #include "common/ProcessorFixture.h"
 #include "common/TempFolder.h"
 #include "params/ParameterIds.h"
-#include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,6 @@ using namespace murmel::test;
 
 namespace
 {
-constexpr double deviceRates[] { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 constexpr int preparedBlock = 256;
 constexpr int blocksPerRate = 400;
 
@@ -29,15 +30,7 @@ class ProcessBlockFuzz : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SampleZone zone;
-        zone.file = toneFile (folder / "tone.wav", 2, 48000, 48000.0).getFullPathName();
-        zone.mode = PlayMode::loop;
-        zone.loopStart = 0;
-        zone.loopEnd = 48000;
-        processor->setZones ({ zone });
-        for (int i = 0; i < 2000 && processor->pendingLoads.load() > 0; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        ASSERT_EQ (processor->pendingLoads.load(), 0);
+        ASSERT_TRUE (loadLoopingTone (*processor, folder / "tone.wav", 48000));
 
         // Everything sounds at the start; the random values then switch things off and on.
         for (int m = 0; m < numFxModules; ++m)

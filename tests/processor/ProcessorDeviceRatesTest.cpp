@@ -1,11 +1,13 @@
 // The whole processor at every device rate the application accepts, with every
 // parameter at one end of its range, every effect and the Station's plate effect
 // and decks on: the output stays finite and bounded.
+#include "LoopingToneZone.h"
+
+#include "common/DeviceRates.h"
 #include "common/ProcessorFixture.h"
 #include "common/TempFolder.h"
 #include "common/TestVoice.h"
 #include "params/ParameterIds.h"
-#include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,6 @@ using namespace murmel::test;
 
 namespace
 {
-constexpr double deviceRates[] { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 constexpr int blockSize = 512;
 constexpr double seconds = 0.6;
 
@@ -37,15 +38,7 @@ class ProcessorAtDeviceRates : public ::testing::TestWithParam<End>
 protected:
     void SetUp() override
     {
-        SampleZone zone;
-        zone.file = toneFile (folder / "tone.wav", 2, 96000, 48000.0).getFullPathName();
-        zone.mode = PlayMode::loop;
-        zone.loopStart = 0;
-        zone.loopEnd = 96000;
-        processor->setZones ({ zone });
-        for (int i = 0; i < 2000 && processor->pendingLoads.load() > 0; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        ASSERT_EQ (processor->pendingLoads.load(), 0);
+        ASSERT_TRUE (loadLoopingTone (*processor, folder / "tone.wav", 96000));
     }
 
     void setEveryParameter (End end)

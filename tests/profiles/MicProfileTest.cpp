@@ -22,15 +22,22 @@ protected:
 
     static void writeFile (const juce::String& text) { ASSERT_TRUE (micProfileFile().replaceWithText (text)); }
 
-    static void expectBuiltIn (const MicProfile& p, float gate, float hp, int input)
+    static void expectNumbers (const MicProfile& p, float gate, float hp, int input, const std::array<float, 5>& f1,
+                               const std::array<float, 5>& f2, const std::array<float, 3>& low,
+                               const std::array<float, 3>& high)
     {
         EXPECT_EQ (p.gate, gate);
         EXPECT_EQ (p.hp, hp);
         EXPECT_EQ (p.input, input);
-        EXPECT_EQ (p.f1, builtInF1);
-        EXPECT_EQ (p.f2, builtInF2);
-        EXPECT_EQ (p.low, builtInLow);
-        EXPECT_EQ (p.high, builtInHigh);
+        EXPECT_EQ (p.f1, f1);
+        EXPECT_EQ (p.f2, f2);
+        EXPECT_EQ (p.low, low);
+        EXPECT_EQ (p.high, high);
+    }
+
+    static void expectBuiltIn (const MicProfile& p, float gate, float hp, int input)
+    {
+        expectNumbers (p, gate, hp, input, builtInF1, builtInF2, builtInLow, builtInHigh);
         EXPECT_FALSE (p.calibrated);
         EXPECT_TRUE (p.when.isEmpty());
     }
@@ -139,13 +146,8 @@ TEST_F (MicProfiles, readsSavedSlotsAndKeepsBuiltInValuesWhereArraysFallShort)
     })");
 
     const auto saved = loadMicProfile (1);
-    EXPECT_EQ (saved.gate, -55.5f);
-    EXPECT_EQ (saved.hp, 120.0f);
-    EXPECT_EQ (saved.input, 2);
-    EXPECT_EQ (saved.f1, (std::array<float, 5> { 700.0f, 450.0f, 280.0f, 500.0f, 350.0f }));
-    EXPECT_EQ (saved.f2, (std::array<float, 5> { 1200.0f, 1900.0f, 2400.0f, 950.0f, 750.0f }));
-    EXPECT_EQ (saved.low, (std::array<float, 3> { 0.5f, 0.1f, 0.02f }));
-    EXPECT_EQ (saved.high, (std::array<float, 3> { 0.04f, 0.2f, 0.6f }));
+    expectNumbers (saved, -55.5f, 120.0f, 2, { 700.0f, 450.0f, 280.0f, 500.0f, 350.0f },
+                   { 1200.0f, 1900.0f, 2400.0f, 950.0f, 750.0f }, { 0.5f, 0.1f, 0.02f }, { 0.04f, 0.2f, 0.6f });
     EXPECT_TRUE (saved.calibrated);
     EXPECT_EQ (saved.when, "20260101T120000.000+0100");
 
@@ -249,14 +251,8 @@ TEST_F (MicProfiles, numbersNoFloatCanHoldKeepTheBuiltInValues)
                R"( "f1": [1e308, 1e999, -1e999, 500, 350], "f2": [1200, 1e39, 2400, 950, 750],)"
                R"( "low": [0.5, 1e400, 0.02], "high": [-1e308, 0.2, 0.6] } })");
 
-    const auto profile = loadMicProfile (3);
-    EXPECT_EQ (profile.gate, -48.0f);
-    EXPECT_EQ (profile.hp, 80.0f);
-    EXPECT_EQ (profile.input, 2);
-    EXPECT_EQ (profile.f1, (std::array<float, 5> { 750.0f, 480.0f, 300.0f, 500.0f, 350.0f }));
-    EXPECT_EQ (profile.f2, (std::array<float, 5> { 1200.0f, 2000.0f, 2400.0f, 950.0f, 750.0f }));
-    EXPECT_EQ (profile.low, (std::array<float, 3> { 0.5f, 0.12f, 0.02f }));
-    EXPECT_EQ (profile.high, (std::array<float, 3> { 0.03f, 0.2f, 0.6f }));
+    expectNumbers (loadMicProfile (3), -48.0f, 80.0f, 2, { 750.0f, 480.0f, 300.0f, 500.0f, 350.0f },
+                   { 1200.0f, 2000.0f, 2400.0f, 950.0f, 750.0f }, { 0.5f, 0.12f, 0.02f }, { 0.03f, 0.2f, 0.6f });
 
     auto p = test::makeStandaloneProcessor();
     p->applyMicProfile (3);
