@@ -99,6 +99,20 @@ protected:
 
     juce::File feeder() const { return builtTool ("murmel-feed"); }
 
+    /** The chip once it shows what is expected, or after 5 s as it is then. */
+    juce::Image chipOnceDrawn (const juce::String& shotName, const std::function<bool (const juce::Image&)>& expected) const
+    {
+        juce::Image chip;
+        for (int waited = 0; waited < 5000; waited += 250)
+        {
+            juce::Thread::sleep (250);
+            chip = chipIn (shot (shotName));
+            if (expected (chip))
+                break;
+        }
+        return chip;
+    }
+
     /** The chip's own pixels in a screenshot. */
     juce::Image chipIn (const juce::File& picture) const
     {
@@ -252,14 +266,15 @@ TEST_F (TakeRecorderApp, theChipFollowsTheMouseAndItsFile)
     ASSERT_TRUE (pixelAt (saved, onPage (where, chipX, chipY + pillBelowCaption)).isMint()) << "\"DRAG .MID\" after the save";
     const auto away = chipIn (saved);
 
+    // A sanitizer build may take a while to draw; a missed enter or exit never does.
     moveTo (chipX, chipY);
-    juce::Thread::sleep (500);
-    const auto hovered = chipIn (shot ("chip-follows-hovered.png"));
+    const auto hovered = chipOnceDrawn ("chip-follows-hovered.png", [&] (const juce::Image& chip)
+                                        { return differingPixels (away, chip) > 100; });
     EXPECT_GT (differingPixels (away, hovered), 100) << "the chip lights up under the mouse";
 
     moveTo (awayX, awayY);
-    juce::Thread::sleep (500);
-    const auto left = chipIn (shot ("chip-follows-left.png"));
+    const auto left = chipOnceDrawn ("chip-follows-left.png", [&] (const juce::Image& chip)
+                                     { return differingPixels (away, chip) == 0; });
     EXPECT_EQ (differingPixels (away, left), 0) << "and goes back when the mouse leaves";
 
     ASSERT_TRUE (takes[0].deleteFile());
