@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace murmel
 {
 
@@ -17,5 +19,28 @@ namespace murmel
     covering it; the pieces of a window's repaint (components, small moving marks,
     exposed rectangles) hardly ever frame a display that way. */
 bool paintCovers (const juce::Graphics& g, juce::Rectangle<int> area);
+
+/** What a display's last paint of all of it showed, so that its refresh repaints only
+    when what it would show now differs, and a paint of a part draws what the rest of
+    the display still shows. */
+template <typename Shown>
+class ShownRecord
+{
+public:
+    /** Whether now differs from what the last whole paint showed; true before one. */
+    bool differs (const Shown& now) const { return ! shown.has_value() || ! (*shown == now); }
+
+    /** What a paint through g draws: now, recorded, when the paint covers all of area;
+        otherwise what the last whole paint showed (now, before there was one). */
+    const Shown& toDraw (const juce::Graphics& g, juce::Rectangle<int> area, const Shown& now)
+    {
+        if (paintCovers (g, area))
+            shown = now;
+        return shown.has_value() ? *shown : now;
+    }
+
+private:
+    std::optional<Shown> shown;
+};
 
 } // namespace murmel

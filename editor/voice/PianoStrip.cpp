@@ -1,7 +1,6 @@
 #include "editor/voice/PianoStrip.h"
 
 #include "editor/look/NoteName.h"
-#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "processor/voice/StripKeys.h"
@@ -24,7 +23,7 @@ PianoStrip::Mask PianoStrip::current() const
 
 void PianoStrip::refresh()
 {
-    if (! painted || current() != shown)
+    if (shown.differs (current()))
         repaint();
 }
 
@@ -34,12 +33,7 @@ void PianoStrip::paint (juce::Graphics& g)
     // when this paint draws all of the strip. A paint of a part draws what the rest
     // still shows, so the next refresh finds any change and draws it everywhere.
     const auto now = current();
-    if (paintCovers (g, getLocalBounds()))
-    {
-        shown = now;
-        painted = true;
-    }
-    const auto& lit = painted ? shown : now;
+    const auto& lit = shown.toDraw (g, getLocalBounds(), now);
     auto held = [&lit] (int note) { return ((lit[(size_t) (note / 32)] >> (note % 32)) & 1u) != 0; };
 
     const auto w = (float) getWidth(), h = (float) getHeight();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/look/PaintCovers.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -29,8 +31,7 @@ private:
     Mask current() const;
 
     Processor& processor;
-    Mask shown {};
-    bool painted = false;
+    ShownRecord<Mask> shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoStrip)
 };

@@ -1,7 +1,6 @@
 #include "editor/voice/PitchCompass.h"
 
 #include "editor/look/NoteName.h"
-#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "params/ParameterIds.h"
@@ -108,7 +107,7 @@ PitchCompass::Shown PitchCompass::current() const
 
 void PitchCompass::refresh()
 {
-    if (! painted || ! (current() == shown))
+    if (shown.differs (current()))
         repaint();
 }
 
@@ -118,12 +117,7 @@ void PitchCompass::paint (juce::Graphics& g)
     // when this paint draws all of the dial. A paint of a part draws what the rest
     // still shows, so the next refresh finds any change and draws it everywhere.
     const auto now = current();
-    if (paintCovers (g, getLocalBounds()))
-    {
-        shown = now;
-        painted = true;
-    }
-    const auto& s = painted ? shown : now;
+    const auto& s = shown.toDraw (g, getLocalBounds(), now);
 
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto radius = juce::jmin (juce::jmax (w - 16.0f, 0.0f), juce::jmax (h - 16.0f, 0.0f)) / 2.0f;

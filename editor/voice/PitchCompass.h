@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/look/PaintCovers.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -58,8 +60,7 @@ private:
     std::atomic<float>* root;
     std::atomic<float>* bend;
     std::atomic<float>* snap;
-    Shown shown;
-    bool painted = false;
+    ShownRecord<Shown> shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchCompass)
 };

@@ -1,6 +1,5 @@
 #include "editor/voice/VowelPad.h"
 
-#include "editor/look/PaintCovers.h"
 #include "editor/look/Palettes.h"
 #include "processor/MurmelProcessor.h"
 #include "processor/voice/VowelChart.h"
@@ -40,7 +39,7 @@ VowelPad::Shown VowelPad::current() const
 
 void VowelPad::refresh()
 {
-    if (! painted || ! (current() == shown))
+    if (shown.differs (current()))
         repaint();
 }
 
@@ -57,12 +56,7 @@ void VowelPad::paint (juce::Graphics& g)
     // what the rest still shows, so the next refresh finds any change and draws it
     // everywhere.
     const auto now = current();
-    if (paintCovers (g, getLocalBounds()))
-    {
-        shown = now;
-        painted = true;
-    }
-    const auto& s = painted ? shown : now;
+    const auto& s = shown.toDraw (g, getLocalBounds(), now);
 
     const auto w = getWidth(), h = getHeight();
     const auto innerW = (float) juce::jmax (w - 4, 0), innerH = (float) juce::jmax (h - 4, 0);

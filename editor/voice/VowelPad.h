@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/look/PaintCovers.h"
 #include "processor/voice/VowelTrail.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,8 +48,7 @@ private:
     juce::Point<float> onPad (float x, float y) const;
 
     Processor& processor;
-    Shown shown;
-    bool painted = false;
+    ShownRecord<Shown> shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VowelPad)
 };
