@@ -4,8 +4,19 @@
 // deep. Shared by the unit tests of the check and the real-application tests.
 #include "app/StandaloneApp.h"
 
+#include <string>
+
 namespace murmel::test
 {
+
+/** The file's bytes, held where comparing two empty ones is defined (the framework's
+    block comparison hands a null pointer to memcmp). */
+inline std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
+}
 
 /** The processor state of these files: a few parameters away from their defaults. */
 inline juce::String userStateBase64()

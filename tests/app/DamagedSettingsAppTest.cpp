@@ -8,20 +8,9 @@
 #include "app/UnreadableSettings.h"
 #include "editor/look/Palettes.h"
 
-#include <string>
-
 namespace
 {
 using namespace murmel::test;
-
-/** The file's bytes, held where comparing two empty ones is defined (the framework's
-    block comparison hands a null pointer to memcmp). */
-std::string bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
-}
 
 /** A processor state whose numbers are unusable: the delay switched on with a NaN
     mix (once every output sample was NaN), a NaN gate (once the engine was deaf),

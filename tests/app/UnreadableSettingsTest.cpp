@@ -5,22 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 using namespace murmel;
 using namespace murmel::test;
-
-namespace
-{
-/** The file's bytes, held where comparing two empty ones is defined (the framework's
-    block comparison hands a null pointer to memcmp). */
-std::string bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
-}
-} // namespace
 
 TEST (UnreadableSettings, anUnreadableFileIsMovedAsideUnchangedAndAReadableOneStays)
 {
