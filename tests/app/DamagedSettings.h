@@ -4,7 +4,10 @@
 // deep. Shared by the unit tests of the check and the real-application tests.
 #include "app/StandaloneApp.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace murmel::test
 {
@@ -18,20 +21,29 @@ inline std::string bytesOf (const juce::File& file)
     return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
 }
 
-/** The processor state of these files: a few parameters away from their defaults. */
-inline juce::String userStateBase64()
+/** A processor state holding these parameter values, as the settings file keeps it:
+    the binary form of its XML, in base 64. `complete` adds what else the state holds. */
+inline juce::String stateBase64 (std::initializer_list<std::pair<const char*, const char*>> params,
+                                 const std::function<void (juce::XmlElement&)>& complete)
 {
     juce::XmlElement state ("MURMEL");
-    state.setAttribute ("pack", "My Choir");
-    for (auto [id, value] : { std::pair { "gate", "-30" }, std::pair { "a4", "440" } })
+    for (auto [id, value] : params)
     {
         auto* param = state.createNewChildElement ("PARAM");
         param->setAttribute ("id", id);
         param->setAttribute ("value", value);
     }
+    complete (state);
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (state, block);
     return block.toBase64Encoding();
+}
+
+/** The processor state of these files: a few parameters away from their defaults. */
+inline juce::String userStateBase64()
+{
+    return stateBase64 ({ { "gate", "-30" }, { "a4", "440" } },
+                        [] (juce::XmlElement& state) { state.setAttribute ("pack", "My Choir"); });
 }
 
 /** A settings file as the framework writes it, cut off right after the line that

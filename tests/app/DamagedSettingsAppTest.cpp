@@ -17,24 +17,14 @@ using namespace murmel::test;
     infinities elsewhere, and a calibration of NaN and infinities. */
 juce::String unusableStateBase64()
 {
-    juce::XmlElement state ("MURMEL");
-    const std::pair<const char*, const char*> params[] {
-        { "fxOn6", "1.0" }, { "dlyMix", "nan" }, { "gate", "nan" }, { "a4", "inf" },
-        { "fxOn5", "1.0" }, { "phRate", "-inf" }, { "synthVol", "nan" }, { "glide", "inf" },
-    };
-    for (auto [id, value] : params)
-    {
-        auto* param = state.createNewChildElement ("PARAM");
-        param->setAttribute ("id", id);
-        param->setAttribute ("value", value);
-    }
-    auto* calib = state.createNewChildElement ("CALIB");
-    for (int i = 0; i < 16; ++i)
-        calib->setAttribute ("c" + juce::String (i), i % 3 == 0 ? "nan" : (i % 3 == 1 ? "inf" : "-inf"));
-
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    return block.toBase64Encoding();
+    return stateBase64 ({ { "fxOn6", "1.0" }, { "dlyMix", "nan" }, { "gate", "nan" }, { "a4", "inf" },
+                          { "fxOn5", "1.0" }, { "phRate", "-inf" }, { "synthVol", "nan" }, { "glide", "inf" } },
+                        [] (juce::XmlElement& state)
+                        {
+                            auto* calib = state.createNewChildElement ("CALIB");
+                            for (int i = 0; i < 16; ++i)
+                                calib->setAttribute ("c" + juce::String (i), i % 3 == 0 ? "nan" : (i % 3 == 1 ? "inf" : "-inf"));
+                        });
 }
 
 class DamagedSettingsApp : public RunningApp
