@@ -99,17 +99,18 @@ protected:
 
     juce::File feeder() const { return builtTool ("murmel-feed"); }
 
-    /** The chip once it shows what is expected, or after 5 s as it is then. */
+    /** The chip once it shows what is expected, or as it is when the wait gives up.
+        The picture that showed it is kept: a later one could be drawn differently. */
     juce::Image chipOnceDrawn (const juce::String& shotName, const std::function<bool (const juce::Image&)>& expected) const
     {
         juce::Image chip;
-        for (int waited = 0; waited < 5000; waited += 250)
+        bool drawn = false;
+        waitFor ([&]
         {
-            juce::Thread::sleep (250);
-            chip = chipIn (shot (shotName));
-            if (expected (chip))
-                break;
-        }
+            if (! drawn)
+                drawn = expected (chip = chipIn (shot (shotName)));
+            return drawn;
+        });
         return chip;
     }
 
