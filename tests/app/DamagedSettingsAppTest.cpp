@@ -30,12 +30,6 @@ juce::String unusableStateBase64()
 class DamagedSettingsApp : public RunningApp
 {
 protected:
-    void start (const juce::String& logName)
-    {
-        ASSERT_NO_FATAL_FAILURE (RunningApp::start (logName));
-        editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
-    }
-
     /** The window shows its editor: the picture is not blank. A slow start (a
         sanitizer build) draws the editor a while after the window appears. */
     void expectWindowShown (const juce::String& shotName) const
@@ -117,8 +111,6 @@ protected:
             EXPECT_TRUE (settings.containsKey (key)) << key;
         EXPECT_TRUE (bytesOf (backup) == damaged) << "the kept file changed at quit";
     }
-
-    juce::Point<int> editorOrigin;
 };
 } // namespace
 

@@ -13,14 +13,6 @@ using namespace murmel::test;
 class PagesApp : public RunningApp
 {
 protected:
-    void start (const juce::String& logName) { start (launch (logName)); }
-
-    void start (std::unique_ptr<Subprocess> launched)
-    {
-        ASSERT_NO_FATAL_FAILURE (RunningApp::start (std::move (launched)));
-        editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
-    }
-
     juce::StringArray at (juce::Point<int> editorPoint) const
     {
         const auto p = editorOrigin + editorPoint;
@@ -96,8 +88,6 @@ protected:
             return nullptr;
         return juce::parseXML (juce::String::fromUTF8 ((const char*) block.getData() + 8, (int) block.getSize() - 9));
     }
-
-    juce::Point<int> editorOrigin;
 };
 } // namespace
 

@@ -28,6 +28,7 @@ protected:
         where = settledGeometry (window);
         ASSERT_GE (where.width, editorWidth);
         ASSERT_GE (where.height, editorHeight);
+        editorOrigin = { (where.width - editorWidth) / 2, where.height - editorHeight };
     }
 
     juce::Image screenshot (const juce::String& name) const
@@ -74,6 +75,8 @@ protected:
     std::unique_ptr<Subprocess> app;
     juce::String window;
     Geometry where;
+    /** The editor's top left corner in the window: centred across, below the title bar. */
+    juce::Point<int> editorOrigin;
 };
 
 } // namespace murmel::test

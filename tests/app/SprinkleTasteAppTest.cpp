@@ -105,8 +105,6 @@ protected:
         auto* parameter = p.apvts.getParameter (id);
         return parameter->convertFrom0to1 (parameter->getValue());
     }
-
-    juce::Point<int> editorOrigin;
 };
 
 TEST_F (SprinkleTasteApp, SprinkleOnAFlatAMinorPhraseSetsKeyScaleAndTuning)
