@@ -37,11 +37,7 @@ protected:
         waitFor ([&]
         {
             const auto image = screenshot (shotName);
-            std::set<juce::uint32> colours;
-            for (int y = 0; y < image.getHeight(); y += 7)
-                for (int x = 0; x < image.getWidth(); x += 7)
-                    colours.insert (image.getPixelAt (x, y).getARGB());
-            return colours.size() > 50;
+            return coloursIn (image, image.getBounds(), 7) > 50;
         });
         expectScreenshotShowsTheWindow (artefactFolder().getChildFile (shotName), where);
     }

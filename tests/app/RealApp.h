@@ -418,6 +418,17 @@ protected:
     juce::File probeFile;
 };
 
+/** How many different colours the area shows, looked at every `step` pixels across
+    and down: a blank or unpainted area shows few. */
+inline int coloursIn (const juce::Image& image, juce::Rectangle<int> area, int step)
+{
+    std::set<juce::uint32> colours;
+    for (int y = area.getY(); y < area.getBottom(); y += step)
+        for (int x = area.getX(); x < area.getRight(); x += step)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return (int) colours.size();
+}
+
 inline void expectScreenshotShowsTheWindow (const juce::File& shot, const Geometry& window)
 {
     auto image = juce::ImageFileFormat::loadFrom (shot);
@@ -427,11 +438,7 @@ inline void expectScreenshotShowsTheWindow (const juce::File& shot, const Geomet
     EXPECT_GE (image.getWidth(), 1000);
     EXPECT_GE (image.getHeight(), 720);
 
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 7)
-        for (int x = 0; x < image.getWidth(); x += 7)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    EXPECT_GT (colours.size(), 50u) << "the window looks blank";
+    EXPECT_GT (coloursIn (image, image.getBounds(), 7), 50) << "the window looks blank";
 }
 
 } // namespace murmel::test

@@ -156,11 +156,7 @@ TEST_F (SprinkleTasteApp, TheTasteTestMeasuresTheRoomAndSavesTheProfile)
         // A darkened editor around a card that holds the title, the texts and the ring.
         const auto backdrop = overlay.getPixelAt (editorOrigin.x + 100, editorOrigin.y + 400);
         EXPECT_LT (backdrop.getBrightness(), 0.35f) << backdrop.toDisplayString (false);
-        std::set<juce::uint32> colours;
-        for (int y = y0; y < y0 + 400; y += 3)
-            for (int x = x0; x < x0 + 560; x += 3)
-                colours.insert (overlay.getPixelAt (editorOrigin.x + x, editorOrigin.y + y).getARGB());
-        EXPECT_GT (colours.size(), 200u) << "the card looks empty";
+        EXPECT_GT (coloursIn (overlay, juce::Rectangle<int> (x0, y0, 560, 400) + editorOrigin, 3), 200) << "the card looks empty";
     }
 
     // The room step listens for two seconds to the feeder's hiss, then moves on.

@@ -21,15 +21,6 @@ constexpr int editorHeight = 720, pageTop = 74;
 
 bool gold (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 120 && c.getBlue() + 60 < c.getRed(); }
 
-int coloursIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    std::set<juce::uint32> colours;
-    for (int y = area.getY(); y < area.getBottom(); y += 3)
-        for (int x = area.getX(); x < area.getRight(); x += 3)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return (int) colours.size();
-}
-
 /** A note-on or note-off of a take as midicsv lists it: "channel C note N on" or
     "... off" (C counted from 1), at its time in seconds from the take's start. */
 struct NoteEvent
@@ -213,9 +204,9 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     const juce::Point<int> plates[] { { 684 + 40, 48 + 90 }, { 828 + 40, 48 + 90 } };
     const auto shot = showStation ("station-page.png");
     ASSERT_TRUE (shot.isValid());
-    EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 })), 60) << "no chord machine picture";
+    EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 }), 3), 60) << "no chord machine picture";
     for (int deck = 0; deck < 3; ++deck)
-        EXPECT_GT (coloursIn (shot, onPage ({ 14 + 327 * deck + 14, 434 + 40, 112, 118 })), 30) << "no picture on deck " << deck;
+        EXPECT_GT (coloursIn (shot, onPage ({ 14 + 327 * deck + 14, 434 + 40, 112, 118 }), 3), 30) << "no picture on deck " << deck;
     for (auto plate : plates)
         EXPECT_TRUE (gold (pagePixel (shot, plate)))
             << "no gold plate at " << plate.toString() << ": " << pagePixel (shot, plate).toDisplayString (false);
