@@ -9,7 +9,6 @@
 #include "editor/Tabs.h"
 #include "processor/MurmelProcessor.h"
 
-#include "art/ArtTestSupport.h"
 #include "common/PeerHost.h"
 #include "common/RepaintRecorder.h"
 #include "common/TimerDriver.h"
