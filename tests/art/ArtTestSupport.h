@@ -23,6 +23,16 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+/** How many pixels of the area differ between two images. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 // Whether two colours agree on every channel within tolerance.
 inline bool near (juce::Colour a, juce::Colour b, int tolerance)
 {

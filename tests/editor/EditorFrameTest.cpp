@@ -3,6 +3,7 @@
 #include "editor/Tabs.h"
 #include "processor/MurmelProcessor.h"
 
+#include "EditorPages.h"
 #include "art/ArtTestSupport.h"
 #include "common/RepaintRecorder.h"
 #include "common/TimerDriver.h"
@@ -24,6 +25,7 @@ namespace
 {
 using murmel::Editor;
 using murmel::Processor;
+using murmel::test::tabButton;
 
 /** The card a page shows before it has anything else. */
 class CardPage final : public murmel::Page
@@ -59,15 +61,6 @@ void PrintTo (const FrameCase& c, std::ostream* os) { *os << c.name; }
 juce::File referenceFile (const FrameCase& c)
 {
     return juce::File (MURMEL_TEST_DATA_DIR).getChildFile ("editor-frames").getChildFile (juce::String (c.name) + ".png");
-}
-
-juce::TextButton* tabButton (Editor& editor, int tab)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
-                return button;
-    return nullptr;
 }
 
 /** Largest difference of any channel at any pixel, and how many pixels differ at all. */
@@ -321,10 +314,7 @@ using StationAtRest = EditorAtRest;
 
 TEST_P (StationAtRest, ASparkUnderADeckIsNotRepainted)
 {
-    murmel::StationTab* station = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* page = dynamic_cast<murmel::StationTab*> (child))
-            station = page;
+    auto* station = murmel::test::pageOf<murmel::StationTab> (*editor);
     ASSERT_NE (station, nullptr);
     ASSERT_EQ (station->deckViews.size(), 3);
     // Clear of the cards' rounded corners and the bolts on them.

@@ -9,7 +9,7 @@
 #include "editor/Tabs.h"
 #include "processor/MurmelProcessor.h"
 
-#include "art/ArtTestSupport.h"
+#include "EditorPages.h"
 #include "common/PeerHost.h"
 #include "common/RepaintRecorder.h"
 #include "common/TimerDriver.h"
@@ -85,22 +85,13 @@ protected:
 
     void showTab (int tab)
     {
-        for (auto* child : editor->getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                if (button->getButtonText() == murmel::tabSpecs()[(size_t) tab].name)
-                {
-                    button->setToggleState (true, juce::dontSendNotification);
-                    button->onClick();
-                }
+        auto* button = murmel::test::tabButton (*editor, tab);
+        ASSERT_NE (button, nullptr) << "tab " << tab;
+        button->setToggleState (true, juce::dontSendNotification);
+        button->onClick();
     }
 
-    murmel::BoardTab* board()
-    {
-        for (auto* child : editor->getChildren())
-            if (auto* page = dynamic_cast<murmel::BoardTab*> (child))
-                return page;
-        return nullptr;
-    }
+    murmel::BoardTab* board() { return murmel::test::pageOf<murmel::BoardTab> (*editor); }
 
     Processor processor;
     std::unique_ptr<Editor> editor;
@@ -147,10 +138,7 @@ TEST_F (WhatIsShown, AFocusedArrowFollowsItsEffectCardMovedTwiceBetweenTicks)
 {
     // The arrow itself stays put on its card; the card moves under it.
     showTab (2);
-    murmel::FxTab* fx = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* page = dynamic_cast<murmel::FxTab*> (child))
-            fx = page;
+    auto* fx = murmel::test::pageOf<murmel::FxTab> (*editor);
     ASSERT_NE (fx, nullptr);
     auto& card = *fx->modules[0];
     tick();

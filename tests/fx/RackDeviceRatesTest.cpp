@@ -8,21 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 using namespace murmel;
+using murmel::test::End;
+using murmel::test::nameOf;
+using murmel::test::Result;
 
 namespace
 {
 constexpr int blockSize = 512;
 constexpr double seconds = 0.1;
-
-enum class End { minimum, maximum };
-
-const char* nameOf (End end) { return end == End::minimum ? "minimum" : "maximum"; }
 
 /** The values the rack gets with every parameter at one end of its range, scaled
     as the processor's own snapshot scales them. */
@@ -53,12 +50,6 @@ struct FullScaleNoise
     }
 };
 
-struct Result
-{
-    bool finite = true;
-    float inputPeak = 0.0f, outputPeak = 0.0f;
-};
-
 /** Prepares the rack at the rate, waits (running silent chunks, as the audio
     thread takes the response in) for its generated response when the convolution is
     on, then runs the noise through it. */
@@ -69,16 +60,15 @@ Result runRack (double rate, const std::array<bool, numFxModules>& on, const std
     std::vector<float> left (blockSize), right (blockSize);
     float* channels[] { left.data(), right.data() };
 
+    Result result;
     if (on[(size_t) FxModule::convolution])
-        for (int i = 0; i < 5000 && rack.convolution.getCurrentIRSize() < (int) (1.8 * rate); ++i)
+        result.responded = test::waitForResponse (rack.convolution, rate, [&]
         {
             std::fill (left.begin(), left.end(), 0.0f);
             std::fill (right.begin(), right.end(), 0.0f);
             rack.process (channels, 2, blockSize, on.data(), params.data());
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
+        });
     FullScaleNoise noise;
-    Result result;
     for (int done = 0; done < (int) (seconds * rate); done += blockSize)
     {
         noise.fill (left, right);
@@ -135,6 +125,7 @@ TEST (RackAtDeviceRates, EveryModuleAtBothEndsStaysFiniteAndBounded)
 
                 const auto where = juce::String (rate) + " Hz, " + (module < 0 ? "every module" : fxNames()[(size_t) module])
                                    + " at its " + nameOf (end);
+                ASSERT_TRUE (r.responded) << where;
                 EXPECT_TRUE (r.finite) << where;
                 EXPECT_LE (decibels (r.outputPeak / r.inputPeak), 6.0f + allowanceDb) << where;
             }

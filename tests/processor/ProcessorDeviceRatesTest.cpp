@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace murmel;
 using namespace murmel::test;
@@ -22,16 +20,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double seconds = 0.6;
-
-enum class End { minimum, maximum };
-
-void PrintTo (End end, std::ostream* os) { *os << (end == End::minimum ? "minimum" : "maximum"); }
-
-struct Result
-{
-    bool finite = true;
-    float inputPeak = 0.0f, outputPeak = 0.0f;
-};
 
 class ProcessorAtDeviceRates : public ::testing::TestWithParam<End>
 {
@@ -61,23 +49,23 @@ protected:
         s.plateActive.store (1.0f);
     }
 
-    void waitForResponse (double rate)
+    ::testing::AssertionResult respondedAt (double rate)
     {
         juce::AudioBuffer<float> silence (2, blockSize);
-        for (int i = 0; i < 5000 && processor->rack.convolution.getCurrentIRSize() < (int) (1.8 * rate); ++i)
+        return waitForResponse (processor->rack.convolution, rate, [&]
         {
             silence.clear();
             midi.clear();
             processor->processBlock (silence, midi);
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
+        });
     }
 
     Result run (double rate, End end)
     {
         processor->prepareToPlay (rate, blockSize);
         setEveryParameter (end);
-        waitForResponse (rate);
+        Result result;
+        result.responded = respondedAt (rate);
         setPlates (end);
 
         TestVoiceStyle style;
@@ -93,7 +81,6 @@ protected:
         for (auto& deck : processor->station.decks)
             deck.command.store ((int32_t) DeckCommand::record);
 
-        Result result;
         juce::AudioBuffer<float> buffer (2, blockSize);
         const int total = (int) (seconds * rate);
         for (int done = 0; done < total; done += blockSize)
@@ -137,12 +124,14 @@ TEST_P (ProcessorAtDeviceRates, OutputStaysFiniteAndBounded)
 {
     const auto end = GetParam();
     const auto reference = run (48000.0, end);
+    ASSERT_TRUE (reference.responded);
     ASSERT_TRUE (reference.finite);
     const auto limit = 2.0f * (end == End::minimum ? reference.inputPeak : reference.outputPeak);
 
     for (const double rate : deviceRates)
     {
         const auto r = run (rate, end);
+        ASSERT_TRUE (r.responded) << rate << " Hz";
         EXPECT_TRUE (r.finite) << rate << " Hz";
         EXPECT_LE (r.outputPeak, limit) << rate << " Hz";
     }

@@ -260,7 +260,9 @@ TEST_F (MicProfiles, numbersNoFloatCanHoldKeepTheBuiltInValues)
     EXPECT_EQ (plain (*p, ids::hp), 80.0f);
     auto block = test::saveState (*p);
     auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (state, nullptr);
     auto* calib = state->getChildByName ("CALIB");
+    ASSERT_NE (calib, nullptr);
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE (std::isfinite ((float) calib->getDoubleAttribute ("c" + juce::String (i))))
             << calib->getAttributeValue (i);

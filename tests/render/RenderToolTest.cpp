@@ -1,5 +1,6 @@
 #include "common/TempFolder.h"
 #include "common/TestVoice.h"
+#include "sampler/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -36,10 +37,7 @@ juce::File writeSine (const juce::File& dir, double rate, int numSamples, const 
     juce::AudioBuffer<float> audio (1, numSamples);
     for (int i = 0; i < numSamples; ++i)
         audio.setSample (0, i, 0.25f * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f * (float) i / (float) rate));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (file.createOutputStream().release(), rate, 1, 24, {}, 0));
-    writer->writeFromAudioSampleBuffer (audio, 0, numSamples);
+    EXPECT_TRUE (murmel::test::writeAudioFile (file, audio, rate, 24)) << file.getFullPathName();
     return file;
 }
 
@@ -240,15 +238,13 @@ TEST_F (RenderTool, aFileEndingMidNoteEndsEveryNoteAfterItsLastSample)
 
 namespace
 {
-/** A 32-bit float WAV holding samples as they are, damaged ones included. */
+/** A 32-bit float WAV holding samples as they are, damaged ones included; an
+    earlier file of the name is replaced, not appended to. */
 juce::File writeFloatWav (const juce::File& file, const std::vector<float>& samples, double rate)
 {
     juce::AudioBuffer<float> audio (1, (int) samples.size());
     audio.copyFrom (0, 0, samples.data(), (int) samples.size());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (file.createOutputStream().release(), rate, 1, 32, {}, 0));
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    EXPECT_TRUE (murmel::test::writeAudioFile (file, audio, rate, 32)) << file.getFullPathName();
     return file;
 }
 
@@ -328,10 +324,7 @@ TEST_F (RenderTool, readsOnlyTheFramesTheFileHoldsWhateverItsHeaderDeclares)
         for (int i = 0; i < held; ++i)
             for (int ch = 0; ch < 2; ++ch)
                 audio.setSample (ch, i, 0.25f * std::sin (0.03f * (float) i));
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            juce::AiffAudioFormat().createWriterFor (aiff.createOutputStream().release(), 48000.0, 2, 16, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (audio, 0, held);
+        ASSERT_TRUE (murmel::test::writeAudioFile (aiff, audio, 48000.0, 16));
     }
     patchLength (aiff, "COMM", 10, halfAnHour, true); // the frame count after the channel count
     patchLength (aiff, "SSND", 4, halfAnHour * 4 + 8, true);

@@ -3,6 +3,7 @@
 
 #include "common/AllocationGuard.h"
 #include "common/ProcessorFixture.h"
+#include "common/ZoneLoads.h"
 #include "sound/sampler/ZoneAudio.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ SampleZone zoneOn (const juce::File& file, int lowKey, int highKey)
     return z;
 }
 
-/** A processor playing only the sampler, at 0 dB, with the given zones loaded. */
+/** A processor playing only the sampler, at 0 dB, with the given zones set; the
+    caller waits for their loads with settle. */
 std::unique_ptr<Processor> samplerWith (const std::vector<SampleZone>& zones)
 {
     auto processor = makeStandaloneProcessor();
@@ -47,8 +49,6 @@ std::unique_ptr<Processor> samplerWith (const std::vector<SampleZone>& zones)
     setParameter (*processor, ids::source, 1.0f);
     setParameter (*processor, ids::smpVol, 0.0f);
     processor->setZones (zones);
-    for (int i = 0; i < 3000 && processor->pendingLoads.load() > 0; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     return processor;
 }
 
@@ -146,8 +146,10 @@ TEST (HostileZone, aHostileZonePlaysSaneAndLeavesTheNextNoteUnchanged)
         const std::vector<SampleZone> zones { zoneOn (hostile, 0, 59), zoneOn (good, 60, 127) };
 
         auto processor = samplerWith (zones);
+        ASSERT_TRUE (settle (*processor));
         const auto both = play (*processor, numBlocks, { { hostileAt, 40 }, { goodAt, 60 } });
         auto alone = samplerWith (zones);
+        ASSERT_TRUE (settle (*alone));
         const auto reference = play (*alone, numBlocks, { { goodAt, 60 } });
 
         float peak = 0.0f;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the saved-state tests share: reading one attribute of a saved state, and
-// waiting for the zone loads that a state (or setZones) starts.
+// (from common) waiting for the zone loads that a state or setZones starts.
+#include "common/ZoneLoads.h"
 #include "processor/MurmelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@ inline juce::String attribute (const juce::MemoryBlock& block, const char* name)
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     return xml == nullptr ? juce::String() : xml->getStringAttribute (name);
-}
-
-/** Pumps the message loop (the reload, the load's completion, the timer that frees
-    retired maps) until no load is pending; fails after 15 s. */
-[[nodiscard]] inline ::testing::AssertionResult settle (Processor& p)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        if (p.pendingLoads.load() == 0 && i > 2)
-            return ::testing::AssertionSuccess();
-    }
-    // What follows would check a half-loaded sampler, or pass by chance.
-    return ::testing::AssertionFailure() << p.pendingLoads.load() << " zone loads still pending after 15 s";
 }
 
 } // namespace murmel::test

@@ -102,10 +102,12 @@ std::vector<float> testVoice()
 TEST (UnusableStoredNumbers, everyParameterKeepsItsDefaultAndTheRestoredProcessorStillPlays)
 {
     const auto base = everyEffectOnState();
+    ASSERT_NE (base, nullptr);
     const auto voice = testVoice();
 
     auto reference = makeStandaloneProcessor();
-    reference->setStateInformation (blockOf (*base).getData(), (int) blockOf (*base).getSize());
+    const auto baseBlock = blockOf (*base);
+    reference->setStateInformation (baseBlock.getData(), (int) baseBlock.getSize());
     reference->prepareToPlay (rate, blockSize);
     const auto usual = sing (*reference, voice);
     ASSERT_GT (usual.noteOns, 0) << "the test voice plays no note even from a good state";
@@ -138,7 +140,11 @@ TEST (UnusableStoredNumbers, everyParameterKeepsItsDefaultAndTheRestoredProcesso
             EXPECT_GT (heard.peak, 0.01f) << "the output is silent";
 
             // What is saved next is the default, never the bad text again.
-            EXPECT_FLOAT_EQ ((float) paramElement (*stateXml (*p), id)->getDoubleAttribute ("value"), expected);
+            const auto saved = stateXml (*p);
+            ASSERT_NE (saved, nullptr);
+            const auto* savedParam = paramElement (*saved, id);
+            ASSERT_NE (savedParam, nullptr);
+            EXPECT_FLOAT_EQ ((float) savedParam->getDoubleAttribute ("value"), expected);
             ++cases;
         }
     }
@@ -149,9 +155,11 @@ TEST (UnusableStoredNumbers, calibrationZoneFieldsAndBoardGeometryKeepTheirDefau
 {
     auto source = makeStandaloneProcessor();
     auto state = stateXml (*source);
+    ASSERT_NE (state, nullptr);
 
     // Calibration: NaN, both infinities and a magnitude no float holds.
     auto* calib = state->getChildByName ("CALIB");
+    ASSERT_NE (calib, nullptr);
     const char* const calibTexts[] { "nan", "inf", "-inf", "1e308", "-1e39" };
     for (int i = 0; i < 16; ++i)
         calib->setAttribute ("c" + juce::String (i), i < 5 ? calibTexts[i] : juce::String (100 + i));
@@ -161,7 +169,10 @@ TEST (UnusableStoredNumbers, calibrationZoneFieldsAndBoardGeometryKeepTheirDefau
                                 R"( "gain": 1e999, "tune": -1e999, "pan": 1e999, "start": 1e999, "end": 1e999}])");
 
     // The board's first item placed and sized by unusable numbers.
-    auto* item = state->getChildByName ("BOARD")->getFirstChildElement();
+    auto* board = state->getChildByName ("BOARD");
+    ASSERT_NE (board, nullptr);
+    auto* item = board->getFirstChildElement();
+    ASSERT_NE (item, nullptr);
     item->setAttribute ("x", "nan");
     item->setAttribute ("y", "inf");
     item->setAttribute ("w", "-inf");
@@ -192,7 +203,9 @@ TEST (UnusableStoredNumbers, calibrationZoneFieldsAndBoardGeometryKeepTheirDefau
 
     // Nothing unusable is saved back.
     auto again = stateXml (*p);
+    ASSERT_NE (again, nullptr);
     auto* savedCalib = again->getChildByName ("CALIB");
+    ASSERT_NE (savedCalib, nullptr);
     for (int i = 0; i < savedCalib->getNumAttributes(); ++i)
         EXPECT_TRUE (std::isfinite ((float) savedCalib->getDoubleAttribute ("c" + juce::String (i))))
             << savedCalib->getAttributeValue (i);

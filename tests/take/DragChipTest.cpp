@@ -1,3 +1,4 @@
+#include "art/ArtTestSupport.h"
 #include "common/PeerHost.h"
 #include "common/RepaintRecorder.h"
 #include "common/TempFolder.h"
@@ -180,20 +181,13 @@ TEST_F (DragChipTest, theMouseComingAndGoingRedrawsTheChip)
     host.mouse (over, false);
     drawAsked();
     const auto hovered = chipPixels();
-    int differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            differing += away.getPixelAt (x, y) != hovered.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_GT (differing, 100) << "the chip lights up under the mouse";
+    const juce::Rectangle<int> whole (0, 0, width, height);
+    EXPECT_GT (murmel::test::differingPixels (away, hovered, whole), 100) << "the chip lights up under the mouse";
 
     host.mouse (outside, false);
     drawAsked();
     const auto left = chipPixels();
-    differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            differing += away.getPixelAt (x, y) != left.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_EQ (differing, 0) << "and goes back when it leaves";
+    EXPECT_EQ (murmel::test::differingPixels (away, left, whole), 0) << "and goes back when it leaves";
 }
 
 } // namespace

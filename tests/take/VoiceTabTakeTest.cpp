@@ -8,6 +8,7 @@
 #include "processor/MurmelProcessor.h"
 #include "processor/take/TakeFile.h"
 
+#include "art/ArtTestSupport.h"
 #include "common/ProcessorFixture.h"
 #include "common/RepaintRecorder.h"
 #include "common/TempFolder.h"
@@ -225,12 +226,7 @@ TEST_F (TakePage, theChipTurnsBackWithinASecondOfItsFileGoing)
             test::repaintRegion (*page, screen, recorder.take());
         }
         EXPECT_EQ (pill(), col::card2) << "the grey \"no take yet\" pill, change " << change;
-        const auto expected = wholePaint();
-        int differing = 0;
-        for (int y = chip.getY(); y < chip.getBottom(); ++y)
-            for (int x = chip.getX(); x < chip.getRight(); ++x)
-                differing += screen.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_EQ (differing, 0) << "the chip as a fresh paint draws it, change " << change;
+        EXPECT_EQ (test::differingPixels (screen, wholePaint(), chip), 0) << "the chip as a fresh paint draws it, change " << change;
         page->setCachedComponentImage (nullptr);
     }
 }
