@@ -83,6 +83,14 @@ public:
     still sounds: the framework fires timers in the order they fall due, and both are
     counted down alike, so that look comes after the page's timer however early both
     fire and however slow the machine is. */
+/** A look at a pad's chord, armed once the chord it looks at is known. */
+struct EarlyLook
+{
+    bool armed = false;
+    uint32_t id = 0;
+    std::optional<bool> held;
+};
+
 struct ChordWatch
 {
     struct Chord
@@ -93,7 +101,9 @@ struct ChordWatch
         // Whether the chord still sounded when the watch's own 600 ms had passed;
         // shared with that timer, which may outlive the watch.
         std::shared_ptr<std::optional<bool>> heldAfterItsTime = std::make_shared<std::optional<bool>>();
-        double lasted() const { return end - start; }
+        // Whether it still sounded at the watch's earlier look, clickMs - 100 after
+        // the gesture that started it.
+        std::shared_ptr<EarlyLook> heldBeforeItsTime;
     };
 
     ChordWatch (StationTab& p, int i) : page (p), pad (i)
@@ -130,6 +140,7 @@ struct ChordWatch
         {
             follow();
             return chords.size() >= count && chords.back().end >= 0.0 && chords.back().heldAfterItsTime->has_value()
+                && chords.back().heldBeforeItsTime->held.has_value()
                 && ! page.padButtons[pad]->isDown();
         });
     }
@@ -137,6 +148,17 @@ struct ChordWatch
     void observe (const std::function<void()>& callback, bool stateChange)
     {
         follow();
+        // Started before the callback, so before the timer that the page may start in
+        // it to end a click: the framework counts a new timer down from when its thread
+        // last woke, so that timer may fire early and before a timer started after it,
+        // but never before one started earlier with a shorter delay. Measured by the
+        // clock instead, a click on a loaded machine has been seen to last 318 ms.
+        auto early = std::make_shared<EarlyLook>();
+        juce::Timer::callAfterDelay (clickMs - 100, [early, safe = juce::Component::SafePointer<StationTab> (&page), p = pad]
+        {
+            if (safe != nullptr && early->armed)
+                early->held = safe->padHeld[p] && safe->padChord[p] == early->id;
+        });
         const bool heldBefore = page.padHeld[pad], pressed = page.padPressed[pad];
         callback();
         const auto id = page.padChord[pad];
@@ -153,7 +175,13 @@ struct ChordWatch
         const bool clickChord = page.padHeld[pad] && ! page.padPressed[pad];
         if (! clickChord || (! chords.empty() && chords.back().id == id))
             return;
-        chords.push_back ({ id, now() });
+        early->armed = true;
+        early->id = id;
+        Chord started;
+        started.id = id;
+        started.start = now();
+        started.heldBeforeItsTime = early;
+        chords.push_back (std::move (started));
         juce::Timer::callAfterDelay (clickMs, [look = chords.back().heldAfterItsTime, safe = juce::Component::SafePointer<StationTab> (&page),
                                                p = pad, id]
         {
@@ -237,7 +265,7 @@ TEST_F (ChordPads, clicksTheFrameworkFlashesSoundForSixHundredMilliseconds)
         ASSERT_EQ (watch.chords.size(), 1u) << name;
         const auto& c = watch.chords[0];
         EXPECT_TRUE (c.flashEnded && c.heldAfterFlash) << name << " still sounds after the framework's flash";
-        EXPECT_GE (c.lasted(), 400.0) << name << " sounds for 600 ms";
+        EXPECT_EQ (c.heldBeforeItsTime->held, std::optional<bool> (true)) << name << " sounds for 600 ms";
         EXPECT_EQ (*c.heldAfterItsTime, std::optional<bool> (false)) << name << " sounds for no more than 600 ms";
     }
     expectEverythingEnded ("flashed clicks");
@@ -348,7 +376,8 @@ TEST_F (ChordPads, aClicksEndLeavesALaterChordOfThePadAlone)
     ASSERT_TRUE (watch.untilEnded (2));
 
     ASSERT_EQ (watch.chords.size(), 2u);
-    EXPECT_GE (watch.chords[1].lasted(), 400.0) << "the first click's end must not end the second click's chord";
+    EXPECT_EQ (watch.chords[1].heldBeforeItsTime->held, std::optional<bool> (true))
+        << "the first click's end must not end the second click's chord";
     expectEverythingEnded ("two clicks");
 }
 
