@@ -26,7 +26,7 @@ SmallDisk::SmallDisk (juce::int64 sizeInBytes)
                  options.toRawUTF8())
         != 0)
     {
-        error = "cannot mount a small tmpfs at " + dir.getFullPathName() + ": " + std::strerror (errno)
+        error = "cannot mount a small tmpfs at " + dir.getFullPathName() + ": " + juce::String (std::strerror (errno))
               + " (the full-disk tests need root)";
         return;
     }
