@@ -43,46 +43,6 @@ inline juce::AudioBuffer<float> readRecording (const juce::File& file, double& r
     return audio;
 }
 
-/** A recording of the app's first output into an artefact, for a fixed time: started
-    and connected by recordOutputFor, read once it has ended. */
-struct RecordedOutput
-{
-    juce::File file;
-    int seconds = 0;
-    std::unique_ptr<Subprocess> recorder;
-    juce::String problem;  // why there is no recording under way; empty when there is
-    double connectedMs = 0.0; // the millisecond counter once the recorder was seen connected
-
-    /** Waits for the recording's end and reads it: its first channel and rate; no
-        samples when it did not end in time or cannot be read. */
-    juce::AudioBuffer<float> finish (double& rate)
-    {
-        if (recorder == nullptr || ! recorder->waitForExit ((seconds + 10) * 1000).has_value())
-            return {};
-        return readRecording (file, rate);
-    }
-};
-
-/** jack_rec started on out_1 for seconds into the artefact named, once it is connected.
-    It starts writing a moment before its connection shows. */
-inline RecordedOutput recordOutputFor (const juce::String& fileName, int seconds)
-{
-    RecordedOutput output;
-    output.file = artefactFolder().getChildFile (fileName);
-    output.seconds = seconds;
-    if (Subprocess::findProgram ("jack_rec") == juce::File())
-    {
-        output.problem = "jack_rec is missing (package jackd2)";
-        return output;
-    }
-    output.file.deleteFile();
-    output.recorder = recordOutput (output.file, seconds);
-    if (! waitUntil (outputIsRecorded, startTimeoutMs))
-        output.problem = "jack_rec did not connect to out_1";
-    output.connectedMs = juce::Time::getMillisecondCounterHiRes();
-    return output;
-}
-
 /** Where the output sounds: spans of 10 ms windows above a quiet floor, in seconds
     from the recording's start; silences shorter than 100 ms do not split a span. */
 struct Span
@@ -114,6 +74,53 @@ inline juce::String describe (const std::vector<Span>& spans)
     for (auto& s : spans)
         text << juce::String (s.start, 2) << ".." << juce::String (s.end, 2) << " s  ";
     return text;
+}
+
+/** A recording of the app's first output into an artefact, for a fixed time: started
+    and connected by recordOutputFor, read once it has ended. */
+struct RecordedOutput
+{
+    juce::File file;
+    int seconds = 0;
+    std::unique_ptr<Subprocess> recorder;
+    juce::String problem;     // what went wrong with the recording; empty while nothing has
+    double connectedMs = 0.0; // the millisecond counter once the recorder was seen connected
+
+    /** Waits for the recording's end and reads it: where it sounds. None, with the
+        problem said, when it did not end in time or cannot be read. */
+    std::vector<Span> finish()
+    {
+        double rate = 0.0;
+        juce::AudioBuffer<float> audio;
+        if (recorder != nullptr && recorder->waitForExit ((seconds + 10) * 1000).has_value())
+            audio = readRecording (file, rate);
+        if (audio.getNumSamples() == 0)
+        {
+            problem = "no finished recording in " + file.getFullPathName();
+            return {};
+        }
+        return soundingSpans (audio, rate);
+    }
+};
+
+/** jack_rec started on out_1 for seconds into the artefact named, once it is connected.
+    It starts writing a moment before its connection shows. */
+inline RecordedOutput recordOutputFor (const juce::String& fileName, int seconds)
+{
+    RecordedOutput output;
+    output.file = artefactFolder().getChildFile (fileName);
+    output.seconds = seconds;
+    if (Subprocess::findProgram ("jack_rec") == juce::File())
+    {
+        output.problem = "jack_rec is missing (package jackd2)";
+        return output;
+    }
+    output.file.deleteFile();
+    output.recorder = recordOutput (output.file, seconds);
+    if (! waitUntil (outputIsRecorded, startTimeoutMs))
+        output.problem = "jack_rec did not connect to out_1";
+    output.connectedMs = juce::Time::getMillisecondCounterHiRes();
+    return output;
 }
 
 } // namespace murmel::test

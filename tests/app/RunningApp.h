@@ -88,6 +88,14 @@ protected:
         tool ({ "xdotool", "click", juce::String (button) });
     }
 
+    /** Return pressed in a window: a dialog takes what it proposes. */
+    void pressReturnIn (const juce::String& someWindow) const
+    {
+        tool ({ "xdotool", "windowfocus", someWindow });
+        juce::Thread::sleep (300);
+        tool ({ "xdotool", "key", "Return" });
+    }
+
     /** Clicks a point until the condition holds. A click that a starting or slow
         application (a sanitizer build) missed is made again, but only after it has
         had waitMs to show the last one, so that a slow one does not count twice. */

@@ -147,9 +147,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
         << "the export chooser did not take the folder";
     const auto prompt = waitForWindowNamed ("^Name your instrument$", 10000);
     ASSERT_TRUE (prompt.isNotEmpty()) << "no name prompt";
-    tool ({ "xdotool", "windowfocus", prompt });
-    juce::Thread::sleep (300);
-    tool ({ "xdotool", "key", "Return" });
+    pressReturnIn (prompt);
     const auto pack = exports.getChildFile ("My Murmel.murmel");
     ASSERT_TRUE (waitFor ([&] { return pack.getChildFile ("pack.json").existsAsFile(); })) << "no pack was written";
     EXPECT_EQ (pack.getChildFile ("samples").getNumberOfChildFiles (juce::File::findFiles), 3);
@@ -216,16 +214,14 @@ TEST_F (SamplerApp, theFirstPressOnThePreviewKeyboardAfterTheFileChooserSoundsUn
     };
     const auto hold = pressAndHold (2000, "sampler-key-held.png", drawnDown);
     EXPECT_TRUE (hold.shown) << "the key is not drawn down while held";
+    EXPECT_TRUE (hold.shownAtTheEnd) << "the key came up before its release";
 
-    // The press's own marks bound how long the button was down; the note sounds that
-    // long, less a little for the app taking the press later than the release (its
-    // message loop, a block of audio), and has died away within a second after it.
-    double rate = 0.0;
-    const auto audio = output.finish (rate);
-    ASSERT_GT (audio.getNumSamples(), 0) << "no finished recording in " << output.file.getFullPathName();
-    const auto spans = soundingSpans (audio, rate);
+    // The press's own marks bound how long the button was down: the note sounds about
+    // that long and has died away within a second of the release.
+    const auto spans = output.finish();
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
     ASSERT_EQ (spans.size(), 1u) << "one press, one sound: " << describe (spans);
-    EXPECT_GE (spans[0].end - spans[0].start, hold.atLeastSeconds() - 0.1)
+    EXPECT_GE (spans[0].end - spans[0].start, hold.soundsAtLeastSeconds())
         << "the note was cut short of the " << hold.atLeastSeconds() << " s hold: " << describe (spans);
     EXPECT_LE (spans[0].end - spans[0].start, hold.atMostSeconds() + 1.0)
         << "the note went on after the release: " << describe (spans);

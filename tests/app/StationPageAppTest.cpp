@@ -132,9 +132,7 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
                              [&] { return (dialog = waitForWindowNamed ("^Save the tape as a WAV$", 100)).isNotEmpty(); }, 10000))
         << "the save dialog did not open";
     screenshot ("station-save-dialog.png");
-    tool ({ "xdotool", "windowfocus", dialog });
-    juce::Thread::sleep (300);
-    tool ({ "xdotool", "key", "Return" });
+    pressReturnIn (dialog);
 
     const auto saved = home.getChildFile ("Tape Silver.wav");
     ASSERT_TRUE (waitFor ([&] { return saved.existsAsFile() && saved.getSize() > 44; })) << "nothing was saved";
@@ -209,10 +207,8 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     press (1, 120, false);
     juce::Thread::sleep (1500);
 
-    double rate = 0.0;
-    const auto audio = output.finish (rate);
-    ASSERT_GT (audio.getNumSamples(), 0) << "no finished recording in " << output.file.getFullPathName();
-    const auto spans = soundingSpans (audio, rate);
+    const auto spans = output.finish();
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
 
     // One span per gesture: the chord sounds from the press to the release without a
     // gap and has died away within a second of the release. jack_rec starts writing a
