@@ -84,4 +84,28 @@ void stateSave (benchmark::State& state)
     zonesPerSecond (state);
 }
 BENCHMARK (stateSave)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+// The whole way to a playable map: the restore, then the reload it posts, whose
+// files (absent here) the loader tries one by one.
+void stateRestoreAndReload (benchmark::State& state)
+{
+    const auto block = stateWithZones ((int) state.range (0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto target = std::make_unique<murmel::Processor>();
+        state.ResumeTiming();
+
+        target->setStateInformation (block.getData(), (int) block.getSize());
+        while (target->sampler.sharedMap->zones.size() != (size_t) state.range (0))
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        state.PauseTiming();
+        target.reset();
+        drainMessages();
+        state.ResumeTiming();
+    }
+    zonesPerSecond (state);
+}
+BENCHMARK (stateRestoreAndReload)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 } // namespace
