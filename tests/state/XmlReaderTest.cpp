@@ -1,4 +1,5 @@
 #include "common/ProcessorFixture.h"
+#include "processor/state/GuardedParse.h"
 #include "processor/state/XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,28 @@ std::unique_ptr<juce::XmlElement> firstOfEachName (const juce::XmlElement& e)
     return copy;
 }
 
-// The framework's reader of a hexadecimal reference steps past the end of a text
-// that stops inside one; such a text cannot be handed to it to compare.
-bool frameworkReadsPastTheEnd (const juce::String& text)
+bool endsInsideHexReference (const juce::String& text)
 {
     auto at = text.lastIndexOfIgnoreCase ("&#x");
-    if (at < 0)
-        return false;
-    auto tail = text.substring (at + 3);
-    return tail.length() <= 8 && tail.containsOnly ("0123456789abcdefABCDEF");
+    auto digits = text.substring (at + 3);
+    return at >= 0 && digits.length() <= 8 && digits.containsOnly ("0123456789abcdefABCDEF");
+}
+
+// The framework's reader of a hexadecimal reference steps past the end of the text
+// it reads when that stops inside one: the document, or the name of an undefined
+// entity beginning with '<', which it reads as markup up to the name's ';'. Such
+// texts cannot be handed to it to compare.
+bool frameworkReadsPastTheEnd (const juce::String& text)
+{
+    if (endsInsideHexReference (text))
+        return true;
+    for (int at = text.indexOf ("&<"); at >= 0; at = text.indexOf (at + 1, "&<"))
+    {
+        const auto end = text.indexOfChar (at, ';');
+        if (endsInsideHexReference (text.substring (at + 1, end < 0 ? text.length() : end)))
+            return true;
+    }
+    return false;
 }
 
 ::testing::AssertionResult readsAsTheFrameworkDoes (const juce::String& text)
@@ -129,10 +143,11 @@ TEST (XmlReader, readsChangedTextsAsTheFrameworkDoes)
 
 TEST (XmlReader, aReferenceCutShortAtTheEndIsReadWithinTheText)
 {
-    // Where the framework's reader runs on past the end (the sanitizer build would
-    // report it), ours stops: the document is unfinished and refused.
-    for (auto* text : { "<a b=\"&#x", "<a b=\"&#x4", "<a b=\"&#X12345678", "<a>&#x", "<a>&#xf" })
-        EXPECT_EQ (readXml (text), nullptr) << text;
+    // Where the framework's reader runs on past the end of the document, or of an
+    // entity name it reads as markup (the sanitizer build would report it), ours
+    // stops: the document is unfinished and refused.
+    for (auto* text : { "<a b=\"&#x", "<a b=\"&#x4", "<a b=\"&#X12345678", "<a>&#x", "<a>&#xf", "<a>&<b>&#x1F;</a>" })
+        EXPECT_EQ (parseGuardedXml (text, 8), nullptr) << text;
 }
 
 TEST (XmlReader, aDocumentTypeIsRefused)
