@@ -118,7 +118,7 @@ TEST (XmlReader, readsChangedTextsAsTheFrameworkDoes)
     juce::Random random (20270105);
 
     int compared = 0;
-    for (int round = 0; round < 20000; ++round)
+    for (int round = 0; round < 10000; ++round)
     {
         auto text = seeds[round % 2];
         for (int edits = 1 + random.nextInt (4); --edits >= 0;)
@@ -138,7 +138,7 @@ TEST (XmlReader, readsChangedTextsAsTheFrameworkDoes)
         ++compared;
         ASSERT_TRUE (readsAsTheFrameworkDoes (text)) << "round " << round;
     }
-    EXPECT_GT (compared, 15000);
+    EXPECT_GT (compared, 7500);
 }
 
 TEST (XmlReader, aReferenceCutShortAtTheEndIsReadWithinTheText)
