@@ -1,5 +1,7 @@
 #include "processor/state/GuardedParse.h"
 
+#include "processor/state/XmlReader.h"
+
 #include <cstring>
 
 namespace murmel
@@ -150,7 +152,7 @@ std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& untrusted
     const auto text = wellFormed (untrusted);
     if (hasTooMuchMarkup (text) || xmlNestsTooDeeply (text, maxDepth))
         return nullptr;
-    return juce::parseXML (text);
+    return readXml (text);
 }
 
 } // namespace murmel
