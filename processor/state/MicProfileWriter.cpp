@@ -1,6 +1,9 @@
 #include "processor/state/MicProfileWriter.h"
 
+#include "processor/state/Backup.h"
 #include "processor/state/GuardedParse.h"
+
+#include "sound/files/WholeFileWrite.h"
 
 namespace murmel
 {
@@ -38,29 +41,11 @@ juce::DynamicObject::Ptr storedSlots (const juce::File& file)
     if (auto* slots = root.getDynamicObject())
         return slots;
 
-    if (! file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak")))
+    if (keepBackup (file) == juce::File())
         return nullptr;
     return new juce::DynamicObject();
 }
 
-bool writeWhole (const juce::File& file, const juce::String& text)
-{
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    const auto bytes = text.toUTF8();
-    const auto size = (juce::int64) bytes.sizeInBytes() - 1;
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (bytes.getAddress(), (size_t) size))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // A write cut short by a full disk or a file size limit is not an error of the
-    // stream, only a shorter file.
-    return temporary.getFile().getSize() == size && temporary.overwriteTargetFileWithTemporary();
-}
 } // namespace
 
 juce::String micProfileWhen (juce::Time time)
@@ -78,7 +63,11 @@ juce::Result saveMicProfile (int32_t slot, const MicProfile& profile)
     slots->setProperty (juce::Identifier (juce::String (slot)), profileObject (profile));
 
     // The framework's multi-line form ends its lines with CR LF on every platform.
-    if (! writeWhole (file, juce::JSON::toString (juce::var (slots.get()))))
+    const auto text = juce::JSON::toString (juce::var (slots.get()));
+    const auto written = writeWholeFile (file, [&text] (juce::OutputStream& out) {
+        return out.writeText (text, false, false, nullptr);
+    });
+    if (! written)
         return juce::Result::fail (saveFailedText);
     return juce::Result::ok();
 }
