@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace murmel;
 
@@ -32,11 +33,20 @@ juce::AudioBuffer<float> tone (int channels, int frames, float frequency = 0.01f
     return buffer;
 }
 
-juce::MemoryBlock bytesOf (const juce::File& file)
+/** A file's bytes, empty for no file. */
+std::string bytesOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
-    return bytes;
+    return bytes.isEmpty() ? std::string() : std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+/** Byte for byte, without printing whole files when they differ. */
+::testing::AssertionResult sameBytes (const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size() << " were expected, or other bytes";
 }
 
 /** Every name in folder, hidden ones too, so a temporary file left behind shows. */
@@ -98,13 +108,13 @@ TEST_F (FullDisk, WavThatDoesNotFitFailsAndKeepsTheOldFile)
         if (c.fits)
         {
             EXPECT_TRUE (result.wasOk());
-            EXPECT_EQ (bytesOf (file), bytesOf (reference));
+            EXPECT_TRUE (sameBytes (bytesOf (file), bytesOf (reference)));
         }
         else
         {
             EXPECT_EQ (result.getErrorMessage(), juce::String ("Couldn't write take.wav"));
             EXPECT_EQ (file.existsAsFile(), c.oldFile);
-            EXPECT_EQ (bytesOf (file), before) << "the old file stays byte for byte";
+            EXPECT_TRUE (sameBytes (bytesOf (file), before)) << "the old file stays byte for byte";
         }
         EXPECT_EQ (namesIn (disk.dir).joinIntoString (" "), juce::String (c.oldFile || c.fits ? "take.wav" : ""))
             << "no temporary file is left";
@@ -197,7 +207,7 @@ TEST_F (FullDiskPack, AnExportThatRunsOutOfRoomFailsAndKeepsTheOldPack)
         disk.emptyFilling();
 
         EXPECT_EQ (packJson().existsAsFile(), c.oldPack);
-        EXPECT_EQ (bytesOf (packJson()), before) << "an earlier pack.json stays byte for byte";
+        EXPECT_TRUE (sameBytes (bytesOf (packJson()), before)) << "an earlier pack.json stays byte for byte";
         EXPECT_EQ (namesIn (samples()).joinIntoString (" "), c.samplesAfter.joinIntoString (" "))
             << "no copy cut short, no temporary file";
         for (const auto& name : namesIn (samples()))
@@ -249,5 +259,5 @@ TEST_F (FullDiskStation, AStationSoundThatDoesNotFitFailsAndAddsNoZone)
     disk.emptyFilling();
     ASSERT_TRUE (processor->addStationSound (second, 48000.0, "Boom", 60, false).wasOk());
     ASSERT_EQ (processor->requestedZones.size(), 1u);
-    EXPECT_EQ (bytesOf (disk / "Boom.wav"), bytesOf (reference));
+    EXPECT_TRUE (sameBytes (bytesOf (disk / "Boom.wav"), bytesOf (reference)));
 }
