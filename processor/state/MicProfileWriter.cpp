@@ -107,7 +107,7 @@ void unreadAsFinite (juce::DynamicObject&);
 void unreadAsFinite (juce::var& value)
 {
     if (isNonFinite (value))
-        value = std::isnan ((double) value) ? 0.0 : std::copysign (1.0e308, (double) value);
+        value = std::copysign (1.0e308, (double) value);
     else if (auto* array = value.getArray())
         for (auto& element : *array)
             unreadAsFinite (element);
