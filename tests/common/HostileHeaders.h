@@ -21,6 +21,7 @@ struct WavHeader
     juce::uint16 bits = 16;
     std::optional<juce::uint16> blockAlign;
     int frames = 1000; // of bytesPerFrame each, or of 4 bytes where that is 0
+    std::optional<juce::uint32> declaredDataBytes; // what the data chunk claims, if not the truth
 };
 
 /** Bytes of sound data: a quiet sine at every 16-bit word, honest in any layout. */
@@ -54,7 +55,7 @@ inline juce::File writeWav (const juce::File& file, const WavHeader& h)
     out.writeShort ((short) align);
     out.writeShort ((short) h.bits);
     out.write ("data", 4);
-    out.writeInt (dataBytes);
+    out.writeInt ((int) h.declaredDataBytes.value_or ((juce::uint32) dataBytes));
     writeSoundData (out, dataBytes, false);
     file.replaceWithData (out.getData(), out.getDataSize());
     return file;
@@ -99,7 +100,7 @@ struct HostileHeaderCase
 inline WavHeader wavOf (juce::uint16 format, juce::uint16 channels, juce::uint16 bits,
                         std::optional<juce::uint16> blockAlign = std::nullopt, int frames = 1000)
 {
-    return { format, channels, 48000, bits, blockAlign, frames };
+    return { format, channels, 48000, bits, blockAlign, frames, std::nullopt };
 }
 
 /** Every reader of audio files is shown these: 3 channels is a real layout (its first
