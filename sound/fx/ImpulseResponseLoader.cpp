@@ -53,13 +53,11 @@ ImpulseResponseLoader::~ImpulseResponseLoader()
 
 void ImpulseResponseLoader::load (const juce::File& file)
 {
-    ++pendingLoads;
     pool.addJob (new Job (*this, file, generation.load()), true);
 }
 
 void ImpulseResponseLoader::handOver (ImpulseResponseFile& response, int startedIn)
 {
-    --pendingLoads;
     if (startedIn != generation.load() || ! response.readable())
         return;
     convolution.loadImpulseResponse (std::move (response.buffer), response.sampleRate,

@@ -31,9 +31,6 @@ public:
         to the convolution another way. Message thread. */
     void supersede() noexcept { ++generation; }
 
-    /** Reads started and not yet handed over or dropped. */
-    int pending() const noexcept { return pendingLoads.load(); }
-
 private:
     class Job;
 
@@ -42,7 +39,6 @@ private:
     juce::dsp::Convolution& convolution;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     std::atomic<int> generation { 0 };
-    std::atomic<int> pendingLoads { 0 };
     juce::ThreadPool pool { 1 };
 };
 
