@@ -1,3 +1,4 @@
+#include "common/HostileHeaders.h"
 #include "common/TempFolder.h"
 #include "common/TestVoice.h"
 #include "sampler/TestFiles.h"
@@ -342,5 +343,28 @@ TEST_F (RenderTool, readsOnlyTheFramesTheFileHoldsWhateverItsHeaderDeclares)
         auto reader = open (out);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, held);
+    }
+}
+
+// A header whose channel count, bit depth or block size makes no sense is a file the
+// renderer cannot read, said plainly with a failing exit code; three channels render
+// (the voice is their average).
+TEST_F (RenderTool, aHostileHeaderIsRefusedWithAClearError)
+{
+    for (const auto& c : murmel::test::hostileHeaders)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = murmel::test::writeHostile (dir, c);
+        const auto result = run ({ input.getFullPathName() });
+        if (c.refused)
+        {
+            EXPECT_EQ (result.exitCode, 1) << result.output;
+            EXPECT_TRUE (result.output.startsWith ("murmel-render: cannot read audio file: " + input.getFullPathName()))
+                << result.output;
+        }
+        else
+        {
+            EXPECT_EQ (result.exitCode, 0) << result.output;
+        }
     }
 }
