@@ -22,8 +22,10 @@ struct RunResult
 
 RunResult run (const juce::StringArray& args)
 {
+    // The framework reports a child killed by a signal (a crash, a sanitizer's abort)
+    // as exit code 0; through a shell it exits with 128 + the signal instead.
     juce::ChildProcess process;
-    juce::StringArray command { renderer.getFullPathName() };
+    juce::StringArray command { "/bin/sh", "-c", "\"$@\"; exit $?", "sh", renderer.getFullPathName() };
     command.addArray (args);
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, {} };
