@@ -2,7 +2,9 @@
 
 #include "AppProbe.h"
 #include "InstanceWakeup.h"
+#include "LastGoodSettings.h"
 #include "MidiKeyboardRule.h"
+#include "StoredWindowPosition.h"
 #include "UnreadableSettings.h"
 
 namespace murmel
@@ -63,13 +65,18 @@ bool StandaloneApp::moreThanOneInstanceAllowed()
 
 juce::PropertiesFile* StandaloneApp::openSettings()
 {
-    if (keepUnreadableSettingsAside (settingsOptions().getDefaultFile()))
-        return appProperties.getUserSettings();
+    if (! keepUnreadableSettingsAside (settingsOptions().getDefaultFile()))
+    {
+        // An unreadable file that cannot be moved aside (its folder is read-only) is
+        // neither read nor overwritten: this run keeps its settings in memory only.
+        unsavedSettings = std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
+        return unsavedSettings.get();
+    }
 
-    // An unreadable file that cannot be moved aside (its folder is read-only) is
-    // neither read nor overwritten: this run keeps its settings in memory only.
-    unsavedSettings = std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
-    return unsavedSettings.get();
+    auto* settings = appProperties.getUserSettings();
+    lastGoodSettings = std::make_unique<LastGoodSettings> (*settings);
+    keepStoredWindowPositionInRange (*settings);
+    return settings;
 }
 
 void StandaloneApp::initialise (const juce::String&)
@@ -107,6 +114,15 @@ void StandaloneApp::shutdown()
     termination = nullptr;
     mainWindow = nullptr;
     appProperties.saveIfNeeded();
+
+    if (lastGoodSettings != nullptr)
+    {
+        lastGoodSettings->check();
+        // A save that did not fit was undone above, and the settings file's own last
+        // save at destruction would only write it cut short again.
+        appProperties.getUserSettings()->setNeedsToBeSaved (false);
+        lastGoodSettings = nullptr;
+    }
 }
 
 void StandaloneApp::anotherInstanceStarted (const juce::String&)
@@ -139,7 +155,13 @@ void StandaloneApp::systemRequestedQuit()
     quit();
 }
 
-void StandaloneApp::timerCallback() { enableMidiKeyboards(); }
+void StandaloneApp::timerCallback()
+{
+    enableMidiKeyboards();
+    // The framework's own timer saves the settings 3000 ms after a change.
+    if (lastGoodSettings != nullptr)
+        lastGoodSettings->check();
+}
 
 void StandaloneApp::enableMidiKeyboards()
 {

@@ -19,4 +19,8 @@ juce::var parseGuardedJson (const juce::String& text, int maxDepth);
     document type, holds far more markup than any of our files, or is not XML. */
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text, int maxDepth);
 
+/** Whether parseGuardedXml would hand the text on to the framework's parser (it then
+    returns whatever that makes of it): false for text it refuses before parsing. */
+bool xmlSafeToParse (const juce::String& text, int maxDepth);
+
 } // namespace murmel
