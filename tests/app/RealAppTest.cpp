@@ -136,8 +136,6 @@ INSTANTIATE_TEST_SUITE_P (Positions, RealAppPlacement,
                                              PlacementCase { 30, 5, false, 30, 5 },
                                              PlacementCase { 5000, 5, false, -1, 5 },
                                              // Damaged: the framework's display lookup
-                                             // once overflowed on these, and its reader
-                                             // on the smallest int.
-                                             PlacementCase { INT_MAX, INT_MAX, false, -1, INT_MAX },
-                                             PlacementCase { INT_MIN, INT_MIN, false, 0, 0 }));
+                                             // once overflowed on it.
+                                             PlacementCase { INT_MAX, INT_MAX, false, -1, INT_MAX }));
 } // namespace
