@@ -1,5 +1,7 @@
 #include "LastGoodSettings.h"
 
+#include "UnreadableSettings.h"
+
 #include "processor/state/GuardedParse.h"
 
 #include <cstdio>
@@ -60,6 +62,23 @@ bool LastGoodSettings::Identity::operator== (const Identity& other) const
 juce::File LastGoodSettings::lastGoodFileFor (const juce::File& settingsFile)
 {
     return settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".good");
+}
+
+bool LastGoodSettings::prepare (const juce::File& settingsFile)
+{
+    const auto before = identityOf (settingsFile);
+    const auto lastGood = lastGoodFileFor (settingsFile);
+    const auto kept = identityOf (lastGood);
+    const bool lastGoodIsAnother = kept.inode != ino_t {} && (kept.device != before.device || kept.inode != before.inode);
+
+    if (! keepUnreadableSettingsAside (settingsFile))
+        return false;
+
+    const bool keptAside = before.inode != ino_t {} && ! settingsFile.exists();
+    if (keptAside && lastGoodIsAnother
+        && std::rename (lastGood.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) == 0)
+        return keepUnreadableSettingsAside (settingsFile);
+    return true;
 }
 
 LastGoodSettings::LastGoodSettings (juce::PropertiesFile& settingsToWatch)

@@ -18,6 +18,12 @@ namespace murmel
 class LastGoodSettings
 {
 public:
+    /** Run before the framework reads the settings file, in place of
+        keepUnreadableSettingsAside (and false as it is). When the unreadable file it
+        keeps aside is not the last good one, a run ended between a save and its check
+        (killed, or the machine stopped): the last good file goes back in its place. */
+    static bool prepare (const juce::File& settingsFile);
+
     /** Takes the settings file as the framework has just read it as the last good one. */
     explicit LastGoodSettings (juce::PropertiesFile& settings);
 

@@ -5,7 +5,6 @@
 #include "LastGoodSettings.h"
 #include "MidiKeyboardRule.h"
 #include "StoredWindowPosition.h"
-#include "UnreadableSettings.h"
 
 namespace murmel
 {
@@ -65,7 +64,7 @@ bool StandaloneApp::moreThanOneInstanceAllowed()
 
 juce::PropertiesFile* StandaloneApp::openSettings()
 {
-    if (! keepUnreadableSettingsAside (settingsOptions().getDefaultFile()))
+    if (! LastGoodSettings::prepare (settingsOptions().getDefaultFile()))
     {
         // An unreadable file that cannot be moved aside (its folder is read-only) is
         // neither read nor overwritten: this run keeps its settings in memory only.
@@ -113,16 +112,21 @@ void StandaloneApp::shutdown()
     wakeup = nullptr;
     termination = nullptr;
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
 
-    if (lastGoodSettings != nullptr)
+    if (lastGoodSettings == nullptr)
     {
-        lastGoodSettings->check();
-        // A save that did not fit was undone above, and the settings file's own last
-        // save at destruction would only write it cut short again.
-        appProperties.getUserSettings()->setNeedsToBeSaved (false);
-        lastGoodSettings = nullptr;
+        appProperties.saveIfNeeded();
+        return;
     }
+    // A timer's save not looked at yet is checked first, so that one undone is tried
+    // again here.
+    lastGoodSettings->check();
+    appProperties.saveIfNeeded();
+    lastGoodSettings->check();
+    // The settings file's own save at destruction would only write a save that did
+    // not fit cut short again.
+    appProperties.getUserSettings()->setNeedsToBeSaved (false);
+    lastGoodSettings = nullptr;
 }
 
 void StandaloneApp::anotherInstanceStarted (const juce::String&)

@@ -2,6 +2,7 @@
 
 #include "app/LastGoodSettings.h"
 #include "common/SmallDisk.h"
+#include "processor/state/Backup.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,30 @@ TEST_F (SettingsOnASmallDisk, AFileCutShortIsUndoneWhenTheSettingsChangedSinceTh
 
     lastGood.check();
     EXPECT_TRUE (bytesOf (file) == good);
+}
+
+// Killed after the framework's save and before its check: the next start finds the
+// file cut short and the last good one beside it.
+TEST_F (SettingsOnASmallDisk, AFileCutShortByARunThatEndedBeforeItsCheckIsReplacedAtTheNextStart)
+{
+    ASSERT_TRUE (settings->save());
+    const auto good = bytesOf (file);
+    {
+        LastGoodSettings lastGood (*settings);
+        ASSERT_NO_FATAL_FAILURE (saveWithFree (40, 4096));
+    }
+    const auto cut = bytesOf (file);
+    ASSERT_NE (cut, good);
+
+    EXPECT_TRUE (LastGoodSettings::prepare (file));
+    EXPECT_TRUE (bytesOf (file) == good) << "the last good file is not back in place";
+    EXPECT_TRUE (bytesOf (backupFileFor (file, 1)) == cut) << "the file cut short was not kept aside";
+
+    // A file the last run saw good is left alone, and one deleted stays deleted.
+    { LastGoodSettings lastGood (*settings); }
+    EXPECT_TRUE (LastGoodSettings::prepare (file));
+    EXPECT_TRUE (bytesOf (file) == good);
+    ASSERT_TRUE (file.deleteFile());
+    EXPECT_TRUE (LastGoodSettings::prepare (file));
+    EXPECT_FALSE (file.exists());
 }
