@@ -36,10 +36,13 @@ juce::StringPairArray valuesOf (const juce::XmlElement& document)
     juce::StringPairArray values (false);
     for (auto* value : document.getChildWithTagNameIterator ("VALUE"))
     {
+        const auto name = value->getStringAttribute ("name");
+        if (name.isEmpty())
+            continue;
         auto* element = value->getFirstChildElement();
-        values.set (value->getStringAttribute ("name"),
-                    element != nullptr ? element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                       : value->getStringAttribute ("val"));
+        values.set (name, element != nullptr
+                              ? element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                              : value->getStringAttribute ("val"));
     }
     return values;
 }
