@@ -18,6 +18,13 @@ constexpr int maxSettingsDepth = 32;
 
 bool sameTime (const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+/** What the framework's own parser makes of the text, as its save and its reader see
+    it, once the guard has measured the text. */
+std::unique_ptr<juce::XmlElement> asTheFrameworkReads (const juce::String& text)
+{
+    return xmlSafeToParse (text, maxSettingsDepth) ? juce::parseXML (text) : nullptr;
+}
+
 /** A value as the framework's save stores it and its reader then returns it: text
     that parses as XML goes into the file as an element and comes back written on one
     line. */
@@ -25,7 +32,7 @@ juce::String asReadBack (const juce::String& value)
 {
     if (! value.trimStart().startsWithChar ('<'))
         return value;
-    if (auto xml = parseGuardedXml (value, maxSettingsDepth))
+    if (auto xml = asTheFrameworkReads (value))
         return xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     return value;
 }
@@ -112,7 +119,7 @@ void LastGoodSettings::check()
 
 bool LastGoodSettings::readsBackAsWritten() const
 {
-    const auto written = parseGuardedXml (file.loadFileAsString(), maxSettingsDepth);
+    const auto written = asTheFrameworkReads (file.loadFileAsString());
     if (written == nullptr || ! written->hasTagName ("PROPERTIES"))
         return false;
 
