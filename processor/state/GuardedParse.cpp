@@ -147,6 +147,12 @@ juce::var parseGuardedJson (const juce::String& untrusted, int maxDepth)
     return juce::JSON::parse (text);
 }
 
+bool xmlSafeToParse (const juce::String& untrusted, int maxDepth)
+{
+    const auto text = wellFormed (untrusted);
+    return ! hasTooMuchMarkup (text) && ! xmlNestsTooDeeply (text, maxDepth);
+}
+
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& untrusted, int maxDepth)
 {
     const auto text = wellFormed (untrusted);
