@@ -49,6 +49,19 @@ protected:
     const juce::File file = micProfileFile();
     const juce::File backup = file.getSiblingFile ("mic-profiles.json.bak");
 };
+
+void expectSameReading (const MicProfile& before, const MicProfile& after)
+{
+    EXPECT_EQ (after.gate, before.gate);
+    EXPECT_EQ (after.hp, before.hp);
+    EXPECT_EQ (after.input, before.input);
+    EXPECT_EQ (after.f1, before.f1);
+    EXPECT_EQ (after.f2, before.f2);
+    EXPECT_EQ (after.low, before.low);
+    EXPECT_EQ (after.high, before.high);
+    EXPECT_EQ (after.calibrated, before.calibrated);
+    EXPECT_EQ (after.when, before.when);
+}
 } // namespace
 
 TEST_F (MicProfileSave, writesTheSlotWithItsKeysInOrderAsMultiLineTextWithCrLf)
@@ -72,16 +85,8 @@ TEST_F (MicProfileSave, writesTheSlotWithItsKeysInOrderAsMultiLineTextWithCrLf)
 
     // What the loader reads back is what was saved.
     const auto back = loadMicProfile (3);
-    const auto saved = measured();
-    EXPECT_EQ (back.gate, saved.gate);
-    EXPECT_EQ (back.hp, saved.hp);
-    EXPECT_EQ (back.input, saved.input);
-    EXPECT_EQ (back.f1, saved.f1);
-    EXPECT_EQ (back.f2, saved.f2);
-    EXPECT_EQ (back.low, saved.low);
-    EXPECT_EQ (back.high, saved.high);
+    expectSameReading (measured(), back);
     EXPECT_TRUE (back.calibrated);
-    EXPECT_EQ (back.when, saved.when);
     EXPECT_TRUE (slot->getProperty ("input").isInt());
     EXPECT_TRUE (slot->getProperty ("calibrated").isBool());
 
@@ -204,22 +209,6 @@ TEST_F (MicProfileSave, anotherUnreadableFileNeverReplacesAnEarlierBackup)
         << "the newer bad file is kept under the next free name";
     EXPECT_EQ (loadMicProfile (3).gate, -61.5f);
 }
-
-namespace
-{
-void expectSameReading (const MicProfile& before, const MicProfile& after)
-{
-    EXPECT_EQ (after.gate, before.gate);
-    EXPECT_EQ (after.hp, before.hp);
-    EXPECT_EQ (after.input, before.input);
-    EXPECT_EQ (after.f1, before.f1);
-    EXPECT_EQ (after.f2, before.f2);
-    EXPECT_EQ (after.low, before.low);
-    EXPECT_EQ (after.high, before.high);
-    EXPECT_EQ (after.calibrated, before.calibrated);
-    EXPECT_EQ (after.when, before.when);
-}
-} // namespace
 
 // 1e999 reads as an infinity, which the slot's reader replaces by its built-in value;
 // the JSON writer would write it back as null, which reads as 0.
