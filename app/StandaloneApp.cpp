@@ -2,8 +2,9 @@
 
 #include "AppProbe.h"
 #include "InstanceWakeup.h"
+#include "LastGoodSettings.h"
 #include "MidiKeyboardRule.h"
-#include "UnreadableSettings.h"
+#include "StoredWindowPosition.h"
 
 namespace murmel
 {
@@ -63,13 +64,18 @@ bool StandaloneApp::moreThanOneInstanceAllowed()
 
 juce::PropertiesFile* StandaloneApp::openSettings()
 {
-    if (keepUnreadableSettingsAside (settingsOptions().getDefaultFile()))
-        return appProperties.getUserSettings();
+    if (! LastGoodSettings::prepare (settingsOptions().getDefaultFile()))
+    {
+        // An unreadable file that cannot be moved aside (its folder is read-only) is
+        // neither read nor overwritten: this run keeps its settings in memory only.
+        unsavedSettings = std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
+        return unsavedSettings.get();
+    }
 
-    // An unreadable file that cannot be moved aside (its folder is read-only) is
-    // neither read nor overwritten: this run keeps its settings in memory only.
-    unsavedSettings = std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
-    return unsavedSettings.get();
+    auto* settings = appProperties.getUserSettings();
+    lastGoodSettings = std::make_unique<LastGoodSettings> (*settings);
+    keepStoredWindowPositionInRange (*settings);
+    return settings;
 }
 
 void StandaloneApp::initialise (const juce::String&)
@@ -106,7 +112,21 @@ void StandaloneApp::shutdown()
     wakeup = nullptr;
     termination = nullptr;
     mainWindow = nullptr;
+
+    if (lastGoodSettings == nullptr)
+    {
+        appProperties.saveIfNeeded();
+        return;
+    }
+    // A timer's save not looked at yet is checked first, so that one undone is tried
+    // again here.
+    lastGoodSettings->check();
     appProperties.saveIfNeeded();
+    lastGoodSettings->check();
+    // The settings file's own save at destruction would only write a save that did
+    // not fit cut short again.
+    appProperties.getUserSettings()->setNeedsToBeSaved (false);
+    lastGoodSettings = nullptr;
 }
 
 void StandaloneApp::anotherInstanceStarted (const juce::String&)
@@ -139,7 +159,13 @@ void StandaloneApp::systemRequestedQuit()
     quit();
 }
 
-void StandaloneApp::timerCallback() { enableMidiKeyboards(); }
+void StandaloneApp::timerCallback()
+{
+    enableMidiKeyboards();
+    // The framework's own timer saves the settings 3000 ms after a change.
+    if (lastGoodSettings != nullptr)
+        lastGoodSettings->check();
+}
 
 void StandaloneApp::enableMidiKeyboards()
 {

@@ -11,6 +11,7 @@ namespace murmel
 
 class AppProbe;
 class InstanceWakeup;
+class LastGoodSettings;
 
 /** The application object: owns the settings file and the main window and leaves
     everything audio to the framework's standalone wrapper. */
@@ -42,6 +43,7 @@ private:
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::PropertiesFile> unsavedSettings;
+    std::unique_ptr<LastGoodSettings> lastGoodSettings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     juce::StringArray seenMidiInputs;
     std::unique_ptr<TerminationSignal> termination;

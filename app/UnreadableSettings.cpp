@@ -1,5 +1,6 @@
 #include "UnreadableSettings.h"
 
+#include "processor/state/Backup.h"
 #include "processor/state/GuardedParse.h"
 
 namespace murmel
@@ -10,6 +11,29 @@ namespace
 // inputs); anything far deeper is damage.
 constexpr int maxSettingsDepth = 32;
 
+// The framework's parser gives up at once on text that does not begin with markup,
+// so only such values can take it deep; one that is markup but not XML it refuses
+// without harm.
+bool beginsWithMarkup (const juce::String& text)
+{
+    return text.trimStart().startsWithChar ('<');
+}
+
+// A value held as an element of the file was measured with the file itself; one held
+// in "val" is escaped markup the file's depth does not show.
+bool valuesReadable (const juce::XmlElement& document)
+{
+    for (auto* value : document.getChildWithTagNameIterator ("VALUE"))
+    {
+        if (value->getFirstChildElement() != nullptr)
+            continue;
+        const auto text = value->getStringAttribute ("val");
+        if (beginsWithMarkup (text) && ! xmlSafeToParse (text, maxSettingsDepth))
+            return false;
+    }
+    return true;
+}
+
 bool readable (const juce::File& settings)
 {
     // A folder in its place, or nothing, holds nothing to lose.
@@ -17,18 +41,13 @@ bool readable (const juce::File& settings)
         return true;
 
     const auto xml = parseGuardedXml (settings.loadFileAsString(), maxSettingsDepth);
-    return xml != nullptr && xml->hasTagName ("PROPERTIES");
+    return xml != nullptr && xml->hasTagName ("PROPERTIES") && valuesReadable (*xml);
 }
 } // namespace
 
-juce::File settingsBackupFile (const juce::File& settings)
-{
-    return settings.getSiblingFile (settings.getFileName() + ".bak");
-}
-
 bool keepUnreadableSettingsAside (const juce::File& settings)
 {
-    return readable (settings) || settings.moveFileTo (settingsBackupFile (settings));
+    return readable (settings) || moveToBackup (settings) != juce::File();
 }
 
 } // namespace murmel

@@ -1,5 +1,7 @@
 #include "processor/state/GuardedParse.h"
 
+#include "processor/state/XmlReader.h"
+
 #include <cstring>
 
 namespace murmel
@@ -145,12 +147,18 @@ juce::var parseGuardedJson (const juce::String& untrusted, int maxDepth)
     return juce::JSON::parse (text);
 }
 
+bool xmlSafeToParse (const juce::String& untrusted, int maxDepth)
+{
+    const auto text = wellFormed (untrusted);
+    return ! hasTooMuchMarkup (text) && ! xmlNestsTooDeeply (text, maxDepth);
+}
+
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& untrusted, int maxDepth)
 {
     const auto text = wellFormed (untrusted);
     if (hasTooMuchMarkup (text) || xmlNestsTooDeeply (text, maxDepth))
         return nullptr;
-    return juce::parseXML (text);
+    return readXml (text);
 }
 
 } // namespace murmel

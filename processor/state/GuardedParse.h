@@ -19,4 +19,9 @@ juce::var parseGuardedJson (const juce::String& text, int maxDepth);
     document type, holds far more markup than any of our files, or is not XML. */
 std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text, int maxDepth);
 
+/** Whether parseGuardedXml would go on to parse the text: false for text it refuses
+    before parsing (nested too deeply, a document type, far too much markup), which
+    would take any recursive XML parser too deep. */
+bool xmlSafeToParse (const juce::String& text, int maxDepth);
+
 } // namespace murmel

@@ -46,23 +46,21 @@ juce::File micProfileFile()
 
 MicProfile loadMicProfile (int32_t slot)
 {
+    return micProfileFrom (slot, readProfileFile().getProperty (juce::Identifier (juce::String (slot)), {}));
+}
+
+MicProfile micProfileFrom (int32_t slot, const juce::var& stored)
+{
     auto profile = defaultMicProfile (slot);
-
-    const auto root = readProfileFile();
-    auto* slots = root.getDynamicObject();
-    if (slots == nullptr)
-        return profile;
-
-    const auto entry = slots->getProperty (juce::Identifier (juce::String (slot)));
-    auto* fields = entry.getDynamicObject();
+    auto* fields = stored.getDynamicObject();
     if (fields == nullptr)
         return profile;
 
     // A key missing from a saved profile reads as 0, as the framework converts it; a
-    // number no float can hold (1e999 reads as an infinity) keeps the built-in value.
+    // number no float (or, for the input, no int32) can hold keeps the built-in value.
     profile.gate = storedFloat (fields->getProperty ("gate")).value_or (profile.gate);
     profile.hp = storedFloat (fields->getProperty ("hp")).value_or (profile.hp);
-    profile.input = (int32_t) (int) fields->getProperty ("input");
+    profile.input = storedInt (fields->getProperty ("input")).value_or (profile.input);
     varToFloats (fields->getProperty ("f1"), profile.f1.data(), (int) profile.f1.size());
     varToFloats (fields->getProperty ("f2"), profile.f2.data(), (int) profile.f2.size());
     varToFloats (fields->getProperty ("low"), profile.low.data(), (int) profile.low.size());

@@ -37,6 +37,10 @@ juce::File micProfileFile();
     unreadable gives the slot's built-in defaults. Message thread. */
 MicProfile loadMicProfile (int32_t slot);
 
+/** The slot as read from its stored object (the value under its key in the file):
+    the built-in defaults when it is no object. */
+MicProfile micProfileFrom (int32_t slot, const juce::var& stored);
+
 /** Copies up to n numbers from a JSON array; other values copy nothing, and an
     element no float can hold leaves its destination as it was. */
 void varToFloats (const juce::var& value, float* destination, int n);

@@ -1,6 +1,7 @@
 #include "sound/files/InstrumentPack.h"
 
 #include "sound/files/FileNames.h"
+#include "sound/files/WholeFileWrite.h"
 
 #include "params/ParameterIds.h"
 
@@ -77,8 +78,10 @@ juce::Result copySample (const LoadedZone& loaded, const juce::File& packFolder,
                                    + (source != juce::File() ? source.getFileName()
                                                              : loaded.zone.file.fromLastOccurrenceOf ("/", false, false)));
 
+    // A copy is made whole beside its name first: a sample cut short by a full disk
+    // must not sit in the pack under the source's name.
     const auto target = chooseTarget (samples, source);
-    if (! target.exists() && ! source.copyFileTo (target))
+    if (! target.exists() && ! copyWholeFile (source, target))
         return juce::Result::fail ("Couldn't copy " + source.getFileName());
 
     auto zone = loaded.zone;
@@ -134,8 +137,12 @@ juce::Result exportPack (const juce::File& folder, const juce::String& name, con
     if (contents.board.isValid())
         pack->setProperty ("board", contents.board.toXmlString (juce::XmlElement::TextFormat().singleLine()));
 
+    // Written whole or not at all: a pack.json cut short would lose an earlier pack.
     const auto text = juce::JSON::toString (juce::var (pack), false);
-    if (! packFolder.getChildFile ("pack.json").replaceWithText (text, false, false, "\r\n"))
+    const auto written = writeWholeFile (packFolder.getChildFile ("pack.json"), [&text] (juce::OutputStream& out) {
+        return out.writeText (text, false, false, "\r\n");
+    });
+    if (! written)
         return juce::Result::fail ("Couldn't write pack.json");
 
     packName = cleanName;

@@ -1,5 +1,7 @@
 #include "sound/files/WavWriter.h"
 
+#include "sound/files/WholeFileWrite.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -20,15 +22,12 @@ bool writeFrames (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float
     return true;
 }
 
-bool writeTo (const juce::File& target, const juce::AudioBuffer<float>& buffer, double sampleRate)
+bool writeTo (WholeFileWrite& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
 {
     // The framework's writer divides by the channel count; a WAV file needs one anyway.
-    if (buffer.getNumChannels() < 1)
+    if (buffer.getNumChannels() < 1 || ! file.openedOk())
         return false;
-    auto stream = std::make_unique<juce::FileOutputStream> (target);
-    if (! stream->openedOk())
-        return false;
-    auto* rawStream = stream.get();
+    auto stream = file.createStream();
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
@@ -38,9 +37,10 @@ bool writeTo (const juce::File& target, const juce::AudioBuffer<float>& buffer, 
     stream.release(); // the writer owns it now
 
     const bool framesOk = writeFrames (*writer, buffer);
-    const bool headerOk = writer->flush();
-    const bool streamOk = rawStream->getStatus().wasOk();
-    return framesOk && headerOk && streamOk;
+    // Deleting the writer writes the header's final sizes; those bytes are checked
+    // with all the others when the file is finished.
+    writer.reset();
+    return framesOk;
 }
 } // namespace
 
@@ -49,10 +49,8 @@ juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& b
     const auto failure = juce::Result::fail ("Couldn't write " + file.getFileName());
     file.getParentDirectory().createDirectory();
 
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    if (! writeTo (temporary.getFile(), buffer, sampleRate))
-        return failure;
-    if (! temporary.overwriteTargetFileWithTemporary())
+    WholeFileWrite whole (file);
+    if (! writeTo (whole, buffer, sampleRate) || ! whole.finish())
         return failure;
     return juce::Result::ok();
 }

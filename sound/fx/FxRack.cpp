@@ -172,6 +172,7 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
     convolution.prepare (spec);
     dryCopy.setSize (2, capacity);
     dryCopy.clear();
+    responseLoader.supersede(); // a file still being read must not replace this one
     convolution.loadImpulseResponse (makeImpulseResponse (newSampleRate), newSampleRate,
                                      juce::dsp::Convolution::Stereo::yes,
                                      juce::dsp::Convolution::Trim::no,
@@ -182,8 +183,7 @@ void FxRack::prepare (double newSampleRate, int maximumBlock, int numChannels)
 
 void FxRack::loadImpulseResponse (const juce::File& file)
 {
-    convolution.loadImpulseResponse (file, juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::yes,
-                                     0, juce::dsp::Convolution::Normalise::yes);
+    responseLoader.load (file);
 }
 
 void FxRack::process (float* const* channels, int numChannels, int numSamples,

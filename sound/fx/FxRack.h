@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/fx/FxModule.h"
+#include "sound/fx/ImpulseResponseLoader.h"
 #include "sound/fx/TapeSim.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -54,9 +55,10 @@ public:
         impulse response. Never during a block. */
     void prepare (double newSampleRate, int maximumBlock, int numChannels = 2);
 
-    /** Hands an impulse response file to the convolution's loader thread; the
-        audio thread swaps it in without a gap. Lasts until the next prepare.
-        Message thread; the file must exist. */
+    /** Reads an impulse response file on the rack's loader thread, makes its samples
+        sane and hands it to the convolution, which the audio thread swaps in without
+        a gap. Lasts until the next prepare; an unreadable file changes nothing.
+        Message thread; returns at once. */
     void loadImpulseResponse (const juce::File& file);
 
     /** Runs the switched-on modules in slot order over the mix, in place.
@@ -85,6 +87,7 @@ public:
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay;
     juce::dsp::Reverb reverb;
     juce::dsp::Convolution convolution;
+    ImpulseResponseLoader responseLoader { convolution }; // after the convolution: gone before it
     TapeSim tape;
 
     /** What the modules ran, for tests that watch the chunks: while set, every module

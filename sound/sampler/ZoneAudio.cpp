@@ -1,11 +1,11 @@
 #include "sound/sampler/ZoneAudio.h"
 
 #include "quento/dsp/SaneSamples.h"
+#include "sound/files/RegularFile.h"
+#include "sound/files/SaneAudioHeader.h"
 
 #include <cmath>
 #include <new>
-
-#include <sys/stat.h>
 
 namespace murmel
 {
@@ -15,27 +15,12 @@ namespace
 constexpr double highestSampleRate = 768000.0;
 constexpr int framesPerRead = 1 << 16;
 
-bool headerIsSane (const juce::AudioFormatReader& reader)
-{
-    return std::isfinite (reader.sampleRate) && reader.sampleRate >= 1.0
-        && reader.sampleRate <= highestSampleRate
-        && reader.numChannels > 0 && reader.lengthInSamples >= 0;
-}
-
 // Frames to load, in 64 bits: the rate comes from the file and rate x 60 does not
 // fit an int for every header.
 juce::int64 framesToLoad (const juce::AudioFormatReader& reader)
 {
     const auto limit = (juce::int64) std::floor (reader.sampleRate * ZoneAudio::maxSeconds);
     return std::min (reader.lengthInSamples, limit);
-}
-
-// Zone files can come from a state or pack someone sent: a FIFO or a device named
-// there would block the loader thread on open, so only regular files are read.
-bool isRegularFile (const juce::File& file)
-{
-    struct stat info {};
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 } // namespace
 
@@ -56,9 +41,10 @@ ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::Stri
         return result;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || ! headerIsSane (*reader))
+    if (reader == nullptr || saneAudioHeader (*reader, file).failed() || reader->sampleRate > highestSampleRate)
         return result;
 
+    // A file of more channels plays its first two.
     const auto channels = std::min ((int) reader->numChannels, maxChannels);
     const auto frames = (int) framesToLoad (*reader);
     // The buffer is sized from the header, which a few bytes of file can fill with

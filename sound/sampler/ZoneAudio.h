@@ -22,9 +22,9 @@ struct ZoneAudio
     /** Decodes path with the first format that opens it. A file with no frames gives
         one silent frame. NaN, infinities and denormals become 0 and other samples are
         limited to +-4 (+12 dBFS), so a damaged float file plays as a sane one. A
-        header with an impossible rate, length or channel count, or audio too large
-        to hold, counts as unreadable, and so does audio whose buffer would take more
-        than maxBytes. shouldStop is asked between reads; when it says yes the result
+        header that fails saneAudioHeader (channels, bits, frame size, rate, length),
+        or audio too large to hold, counts as unreadable, and so does audio whose
+        buffer would take more than maxBytes. shouldStop is asked between reads; when it says yes the result
         has no audio. Loader thread. */
     static ZoneAudio decode (juce::AudioFormatManager& formats, const juce::String& path,
                              const std::function<bool()>& shouldStop = {},

@@ -4,18 +4,32 @@
 #include "sound/sampler/ZoneFitting.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace murmel
 {
 namespace
 {
-const LoadedZone* withAudioFor (const std::vector<LoadedZone>& zones, const juce::String& file)
+/** The first zone with audio for each file, so a list of many zones finds what it
+    shares without searching the whole map for every zone. */
+class AudioByFile
 {
-    for (const auto& z : zones)
-        if (z.buffer != nullptr && z.zone.file == file)
-            return &z;
-    return nullptr;
-}
+public:
+    void add (const LoadedZone& z)
+    {
+        if (z.buffer != nullptr)
+            first.emplace (z.zone.file, &z); // keeps the first one
+    }
+
+    const LoadedZone* find (const juce::String& file) const
+    {
+        const auto hit = first.find (file);
+        return hit == first.end() ? nullptr : hit->second;
+    }
+
+private:
+    std::unordered_map<juce::String, const LoadedZone*> first;
+};
 } // namespace
 
 class ZoneLoader::Job final : public juce::ThreadPoolJob
@@ -105,13 +119,18 @@ SampleMap ZoneLoader::buildMap (juce::AudioFormatManager& formats, const std::ve
             used += ZoneAudio::bytesFor (buffer->getNumChannels(), buffer->getNumSamples());
     };
 
+    AudioByFile inPrevious, inMap;
+    if (previous != nullptr)
+        for (const auto& z : previous->zones)
+            inPrevious.add (z);
+
     for (const auto& z : zones)
     {
         LoadedZone loaded { z, nullptr, 44100.0 };
 
-        const LoadedZone* source = previous != nullptr ? withAudioFor (previous->zones, z.file) : nullptr;
+        const LoadedZone* source = inPrevious.find (z.file);
         if (source == nullptr)
-            source = withAudioFor (map.zones, z.file);
+            source = inMap.find (z.file);
 
         const auto fits = [&] (const LoadedZone* s)
         {
@@ -139,6 +158,7 @@ SampleMap ZoneLoader::buildMap (juce::AudioFormatManager& formats, const std::ve
             fitZoneToAudio (loaded.zone, loaded.buffer->getNumSamples());
 
         map.zones.push_back (std::move (loaded));
+        inMap.add (map.zones.back()); // the zones were reserved: the entry stays put
     }
 
     return map;

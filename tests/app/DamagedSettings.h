@@ -1,7 +1,7 @@
 #pragma once
 
 // Settings files the application must survive: one cut short, one nested absurdly
-// deep. Shared by the unit tests of the check and the real-application tests.
+// deep, one whose value holds markup nested absurdly deep. Shared by the unit tests of the check and the real-application tests.
 #include "app/StandaloneApp.h"
 
 #include <functional>
@@ -71,6 +71,17 @@ inline juce::String deeplyNestedSettings()
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\">"
            + juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth)
            + "</VALUE></PROPERTIES>\n";
+}
+
+/** A settings document nested two deep whose audio set-up is held as text: markup of
+    50 000 elements, escaped (950 KB). The framework parses the set-up as XML when it
+    starts the audio, and every value at each save. */
+inline juce::String settingsWithDeeplyNestedValue()
+{
+    constexpr int depth = 50000;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\" val=\""
+           + juce::String::repeatedString ("&lt;e&gt;", depth) + juce::String::repeatedString ("&lt;/e&gt;", depth)
+           + "\"/></PROPERTIES>\n";
 }
 
 } // namespace murmel::test

@@ -1,12 +1,16 @@
 // The running application started on a settings file that is damaged: a saved state
-// holding NaN and infinities, a file cut short, one nested absurdly deep. Each time
+// holding NaN and infinities, a file cut short, one nested absurdly deep, one whose
+// value holds markup nested absurdly deep. Each time
 // the app starts, shows its window, plays or keeps the file, and quits as usual.
 #include "DamagedSettings.h"
 #include "OutputRecording.h"
 #include "RunningApp.h"
 
-#include "app/UnreadableSettings.h"
+#include "common/SmallDisk.h"
 #include "editor/look/Palettes.h"
+#include "processor/state/Backup.h"
+
+#include <sys/mount.h>
 
 namespace
 {
@@ -94,7 +98,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE (start (logName));
         expectWindowShown (logName + ".png");
-        const auto backup = murmel::settingsBackupFile (settingsFile());
+        const auto backup = murmel::backupFileFor (settingsFile(), 1);
         EXPECT_TRUE (backup.existsAsFile()) << "no " << backup.getFullPathName();
         EXPECT_TRUE (bytesOf (backup) == damaged) << "the kept file is not the damaged one, byte for byte";
         quit();
@@ -166,14 +170,22 @@ TEST_F (DamagedSettingsApp, ASettingsFileNestedFiftyThousandDeepIsKeptAsBak)
     startOnUnreadableFile (deeplyNestedSettings(), "settings-deep.log");
 }
 
-// Where the file cannot be moved aside, it is neither read nor replaced.
+// The file nests two deep; the audio set-up the framework parses at start nests 50 000.
+TEST_F (DamagedSettingsApp, ASettingsValueHoldingMarkupNestedFiftyThousandDeepIsKeptAsBak)
+{
+    startOnUnreadableFile (settingsWithDeeplyNestedValue(), "settings-deep-value.log");
+}
+
+// Where the file cannot be moved aside (its folder is on a read-only disk), it is
+// neither read nor replaced.
 TEST_F (DamagedSettingsApp, AnUnreadableFileThatCannotBeMovedAsideIsLeftAsItIs)
 {
+    SmallDisk disk;
+    ASSERT_TRUE (disk.mounted) << disk.error;
+    ASSERT_TRUE (disk.dir.createSymbolicLink (settingsFile().getParentDirectory(), false));
     writeBytes (settingsFile(), deeplyNestedSettings());
     const auto damaged = bytesOf (settingsFile());
-    const auto backup = murmel::settingsBackupFile (settingsFile());
-    ASSERT_TRUE (backup.createDirectory());
-    writeBytes (backup.getChildFile ("keep"), "a folder that is not empty, where the copy would go");
+    ASSERT_EQ (::mount (nullptr, disk.dir.getFullPathName().toRawUTF8(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
     ASSERT_NO_FATAL_FAILURE (start ("settings-stuck.log"));
     expectWindowShown ("settings-stuck.png");

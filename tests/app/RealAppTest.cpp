@@ -3,6 +3,8 @@
 // processor, with HOME in a temporary folder.
 #include "RealApp.h"
 
+#include <climits>
+
 namespace
 {
 using namespace murmel::test;
@@ -132,5 +134,8 @@ TEST_P (RealAppPlacement, TakesItsPositionFromTheSettings)
 INSTANTIATE_TEST_SUITE_P (Positions, RealAppPlacement,
                           ::testing::Values (PlacementCase { -100, 5, true, 0, 0 },
                                              PlacementCase { 30, 5, false, 30, 5 },
-                                             PlacementCase { 5000, 5, false, -1, 5 }));
+                                             PlacementCase { 5000, 5, false, -1, 5 },
+                                             // Damaged: the framework's display lookup
+                                             // once overflowed on it.
+                                             PlacementCase { INT_MAX, INT_MAX, false, -1, INT_MAX }));
 } // namespace

@@ -11,15 +11,17 @@ namespace
 thread_local int armedDepth = 0;
 thread_local size_t allocationCount = 0;
 thread_local size_t freeCount = 0;
+thread_local size_t allocatedBytes = 0;
 thread_local bool trapOnAllocation = false; // MURMEL_TRAP_ALLOCATION=1 stops in the debugger
 
-inline void countAllocation() noexcept
+inline void countAllocation (size_t bytes) noexcept
 {
     if (armedDepth > 0)
     {
         if (trapOnAllocation)
             __builtin_trap();
         ++allocationCount;
+        allocatedBytes += bytes;
     }
 }
 
@@ -47,37 +49,37 @@ void __libc_free (void*);
 
 void* malloc (size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_malloc (size);
 }
 
 void* calloc (size_t count, size_t size)
 {
-    countAllocation();
+    countAllocation (count * size);
     return __libc_calloc (count, size);
 }
 
 void* realloc (void* p, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_realloc (p, size);
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_memalign (alignment, size);
 }
 
 void* memalign (size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** result, size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     auto* p = __libc_memalign (alignment, size);
     if (p == nullptr)
         return 12; // ENOMEM
@@ -114,7 +116,7 @@ namespace
 {
 void* allocate (std::size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     if (void* p = rawAllocate (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -122,7 +124,7 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t align)
 {
-    countAllocation();
+    countAllocation (size);
     auto alignment = static_cast<std::size_t> (align);
     if (void* p = rawAllocateAligned (alignment, size == 0 ? alignment : size))
         return p;
@@ -160,7 +162,7 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { relea
 namespace murmel::test
 {
 AllocationGuard::AllocationGuard()
-    : startAllocations (allocationCount), startFrees (freeCount)
+    : startAllocations (allocationCount), startFrees (freeCount), startBytes (allocatedBytes)
 {
     trapOnAllocation = std::getenv ("MURMEL_TRAP_ALLOCATION") != nullptr;
     ++armedDepth;
@@ -170,4 +172,5 @@ AllocationGuard::~AllocationGuard() { --armedDepth; }
 
 size_t AllocationGuard::allocations() const { return allocationCount - startAllocations; }
 size_t AllocationGuard::frees() const { return freeCount - startFrees; }
+size_t AllocationGuard::bytesAllocated() const { return allocatedBytes - startBytes; }
 } // namespace murmel::test

@@ -20,8 +20,12 @@ public:
     size_t allocations() const;
     size_t frees() const;
 
+    /** The bytes those allocations asked for, added up: work that copies a growing
+        buffer again and again shows here as a square, where a count stays flat. */
+    size_t bytesAllocated() const;
+
 private:
-    size_t startAllocations, startFrees;
+    size_t startAllocations, startFrees, startBytes;
 };
 
 } // namespace murmel::test

@@ -1,6 +1,7 @@
 #include "sound/fx/FxRack.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
 
 #include "DefaultFxParams.h"
 #include "common/AllocationGuard.h"
@@ -320,7 +321,8 @@ TEST_F (FxRackAudio, LoadedImpulseResponseIsTrimmedAndSwappedIn)
         for (int i = 0; i < 2000 && ! done(); ++i)
         {
             rack.process (mix.at (0), 2, 512, on.data(), params.data());
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            // The response is read on the rack's loader and handed over on this thread.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
     };
     runUntil ([&] { return rack.convolution.getCurrentIRSize() == 86400; });

@@ -1,5 +1,5 @@
 // LOAD IR on the FX page: a response chosen there reaches the processor's rack through
-// the convolution's own loader thread; anything but a file leaves the response alone.
+// the rack's loader thread; anything but a file leaves the response alone.
 #include "editor/fx/FxTab.h"
 #include "processor/MurmelProcessor.h"
 
@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 using namespace murmel;
 
@@ -66,7 +64,8 @@ protected:
         {
             left.fill (0.0f), right.fill (0.0f);
             runBlock (left.data(), right.data());
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            // The response is read on the rack's loader and handed over on this thread.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
         return processor->rack.convolution.getCurrentIRSize();
     }

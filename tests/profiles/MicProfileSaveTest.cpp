@@ -39,7 +39,8 @@ protected:
     void clear()
     {
         file.deleteRecursively();
-        backup.deleteFile();
+        for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "mic-profiles.json*.bak"))
+            kept.deleteFile();
     }
 
     static juce::var stored() { return juce::JSON::parse (micProfileFile().loadFileAsString()); }
@@ -48,6 +49,19 @@ protected:
     const juce::File file = micProfileFile();
     const juce::File backup = file.getSiblingFile ("mic-profiles.json.bak");
 };
+
+void expectSameReading (const MicProfile& before, const MicProfile& after)
+{
+    EXPECT_EQ (after.gate, before.gate);
+    EXPECT_EQ (after.hp, before.hp);
+    EXPECT_EQ (after.input, before.input);
+    EXPECT_EQ (after.f1, before.f1);
+    EXPECT_EQ (after.f2, before.f2);
+    EXPECT_EQ (after.low, before.low);
+    EXPECT_EQ (after.high, before.high);
+    EXPECT_EQ (after.calibrated, before.calibrated);
+    EXPECT_EQ (after.when, before.when);
+}
 } // namespace
 
 TEST_F (MicProfileSave, writesTheSlotWithItsKeysInOrderAsMultiLineTextWithCrLf)
@@ -71,16 +85,8 @@ TEST_F (MicProfileSave, writesTheSlotWithItsKeysInOrderAsMultiLineTextWithCrLf)
 
     // What the loader reads back is what was saved.
     const auto back = loadMicProfile (3);
-    const auto saved = measured();
-    EXPECT_EQ (back.gate, saved.gate);
-    EXPECT_EQ (back.hp, saved.hp);
-    EXPECT_EQ (back.input, saved.input);
-    EXPECT_EQ (back.f1, saved.f1);
-    EXPECT_EQ (back.f2, saved.f2);
-    EXPECT_EQ (back.low, saved.low);
-    EXPECT_EQ (back.high, saved.high);
+    expectSameReading (measured(), back);
     EXPECT_TRUE (back.calibrated);
-    EXPECT_EQ (back.when, saved.when);
     EXPECT_TRUE (slot->getProperty ("input").isInt());
     EXPECT_TRUE (slot->getProperty ("calibrated").isBool());
 
@@ -177,7 +183,7 @@ TEST_F (MicProfileSave, aRefusedWriteIsReportedAndLeavesTheOldFileWhole)
     EXPECT_TRUE (saveMicProfile (3, measured()).failed());
     EXPECT_TRUE (file.getChildFile ("something").isDirectory());
 
-    // A damaged file that cannot even be copied aside is not replaced.
+    // A damaged file is not replaced by one that cannot be written.
     clear();
     const auto damaged = juce::String::repeatedString ("x", 200);
     ASSERT_TRUE (file.replaceWithText (damaged));
@@ -186,6 +192,60 @@ TEST_F (MicProfileSave, aRefusedWriteIsReportedAndLeavesTheOldFileWhole)
         EXPECT_TRUE (saveMicProfile (3, measured()).failed());
     }
     EXPECT_EQ (file.loadFileAsString(), damaged);
+}
+
+TEST_F (MicProfileSave, anotherUnreadableFileNeverReplacesAnEarlierBackup)
+{
+    const juce::String earlier = "{ \"3\": { \"gate\": -41, \"when\": \"the user's own\"";
+    const juce::String later = "[ \"defaults written since\" ]";
+    ASSERT_TRUE (file.replaceWithText (earlier, false, false, nullptr));
+    ASSERT_TRUE (saveMicProfile (3, measured()).wasOk());
+    ASSERT_EQ (backup.loadFileAsString(), earlier);
+
+    ASSERT_TRUE (file.replaceWithText (later, false, false, nullptr));
+    ASSERT_TRUE (saveMicProfile (3, measured()).wasOk());
+    EXPECT_EQ (backup.loadFileAsString(), earlier) << "the earlier backup stays byte for byte";
+    EXPECT_EQ (file.getSiblingFile ("mic-profiles.json(2).bak").loadFileAsString(), later)
+        << "the newer bad file is kept under the next free name";
+    EXPECT_EQ (loadMicProfile (3).gate, -61.5f);
+}
+
+// 1e999 reads as an infinity, which the slot's reader replaces by its built-in value;
+// the JSON writer would write it back as null, which reads as 0.
+TEST_F (MicProfileSave, savingOneSlotLeavesEveryOtherReadingAsBefore)
+{
+    ASSERT_TRUE (file.replaceWithText (R"({
+        "0": { "gate": 1e999, "hp": -1e999, "input": 1e999, "f1": [1e999, 500, -1e999, 1e999, 1e999, 1e999, -1e999],
+               "f2": [1, 2], "low": "not a list", "high": [0.5, 1e999, 0.25], "calibrated": 1e999, "when": 1e999,
+               "note": [1e999, { "deep": -1e999 }] },
+        "1": { "gate": 1e999, "hp": 1e999, "input": -1e999, "f1": [1e999], "calibrated": true, "when": "20240101T000000.000Z" },
+        "2": { "gate": "-41", "hp": 70, "input": 4294967298, "f2": [1e999, 1e999, 1e999, 1e999, 1e999] },
+        "3": { "gate": 1e999 },
+        "-1": { "gate": 1e999, "input": -3e9 },
+        "007": { "gate": 1e999 },
+        "custom": [1e999, -1e999]
+    })", false, false, nullptr));
+
+    const int others[] { 0, 1, 2, -1, 7, 4 };
+    std::vector<MicProfile> before;
+    for (auto slot : others)
+        before.push_back (loadMicProfile (slot));
+    // An input no int32 can hold reads as the slot's built-in input, as gate and hp do.
+    EXPECT_EQ (before[0].input, 0);
+    EXPECT_EQ (before[1].input, 1);
+    EXPECT_EQ (before[2].input, 1);
+    EXPECT_EQ (before[3].input, 0);
+
+    ASSERT_TRUE (saveMicProfile (3, measured()).wasOk());
+
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        SCOPED_TRACE (others[i]);
+        expectSameReading (before[i], loadMicProfile (others[i]));
+    }
+    expectSameReading (measured(), loadMicProfile (3));
+    EXPECT_FALSE (file.loadFileAsString().contains ("null")) << file.loadFileAsString();
+    EXPECT_FALSE (backup.exists()) << "a readable file needs no backup";
 }
 
 TEST (MicProfileWhen, isTheLocalTimeWithItsOffsetFromUtc)

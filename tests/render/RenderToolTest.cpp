@@ -1,3 +1,4 @@
+#include "common/HostileHeaders.h"
 #include "common/TempFolder.h"
 #include "common/TestVoice.h"
 #include "sampler/TestFiles.h"
@@ -21,8 +22,10 @@ struct RunResult
 
 RunResult run (const juce::StringArray& args)
 {
+    // The framework reports a child killed by a signal (a crash, a sanitizer's abort)
+    // as exit code 0; through a shell it exits with 128 + the signal instead.
     juce::ChildProcess process;
-    juce::StringArray command { renderer.getFullPathName() };
+    juce::StringArray command { "/bin/sh", "-c", "\"$@\"; exit $?", "sh", renderer.getFullPathName() };
     command.addArray (args);
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, {} };
@@ -342,5 +345,28 @@ TEST_F (RenderTool, readsOnlyTheFramesTheFileHoldsWhateverItsHeaderDeclares)
         auto reader = open (out);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, held);
+    }
+}
+
+// A header whose channel count, bit depth or block size makes no sense is a file the
+// renderer cannot read, said plainly with a failing exit code; three channels render
+// (the voice is their average).
+TEST_F (RenderTool, aHostileHeaderIsRefusedWithAClearError)
+{
+    for (const auto& c : murmel::test::hostileHeaders)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = murmel::test::writeHostile (dir, c);
+        const auto result = run ({ input.getFullPathName() });
+        if (c.refused)
+        {
+            EXPECT_EQ (result.exitCode, 1) << result.output;
+            EXPECT_TRUE (result.output.startsWith ("murmel-render: cannot read audio file: " + input.getFullPathName()))
+                << result.output;
+        }
+        else
+        {
+            EXPECT_EQ (result.exitCode, 0) << result.output;
+        }
     }
 }

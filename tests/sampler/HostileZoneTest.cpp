@@ -2,6 +2,7 @@
 #include "params/ParameterIds.h"
 
 #include "common/AllocationGuard.h"
+#include "common/HostileHeaders.h"
 #include "common/ProcessorFixture.h"
 #include "common/ZoneLoads.h"
 #include "sound/sampler/ZoneAudio.h"
@@ -172,5 +173,57 @@ TEST (HostileZone, aHostileZonePlaysSaneAndLeavesTheNextNoteUnchanged)
             << "the good zone's right channel differs from playing it alone";
         EXPECT_GT (*std::max_element (reference.left.begin() + (long) from, reference.left.end()), 0.3f)
             << "the good zone sounds";
+    }
+}
+
+// A header whose channel count, bit depth or block size makes no sense gives a zone
+// that never sounds, wherever the file comes from (a state, a pack, a drop: all load
+// through here), and a good zone beside it loads as it does alone. Three channels
+// is a real layout: its first two play.
+TEST (HostileZone, aHostileHeaderIsAnUnreadableFileAndTheGoodZoneBesideItLoadsUnchanged)
+{
+    TempFolder folder;
+    const auto good = toneFile (folder / "good.wav", 2, 4800, rate);
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto alone = ZoneAudio::decode (formats, good.getFullPathName());
+    ASSERT_NE (alone.buffer, nullptr);
+
+    for (const auto& c : hostileHeaders)
+    {
+        SCOPED_TRACE (c.name);
+        const auto hostile = writeHostile (folder.dir, c);
+        LoaderRig rig;
+        rig.loader.setZones ({ zoneOn (hostile, 0, 59), zoneOn (good, 60, 127) });
+        ASSERT_TRUE (rig.waitForLoads());
+
+        const auto& zones = rig.sampler.sharedMap->zones;
+        ASSERT_EQ (zones.size(), 2u);
+        if (c.refused)
+        {
+            EXPECT_EQ (zones[0].buffer, nullptr);
+        }
+        else
+        {
+            ASSERT_NE (zones[0].buffer, nullptr);
+            const auto& audio = *zones[0].buffer;
+            ASSERT_EQ (audio.getNumChannels(), 2);
+            ASSERT_EQ (audio.getNumSamples(), c.wav.frames);
+            // Frame i, channel k is 16-bit word 3i + k of the file's sine.
+            for (int i = 0; i < audio.getNumSamples(); i += 97)
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_EQ (audio.getSample (k, i), (float) std::lround (3000.0 * std::sin (0.05 * (3 * i + k))) / 32768.0f)
+                        << "frame " << i << " channel " << k;
+        }
+
+        ASSERT_NE (zones[1].buffer, nullptr);
+        EXPECT_EQ (zones[1].sourceSampleRate, alone.sampleRate);
+        const auto& loaded = *zones[1].buffer;
+        ASSERT_EQ (loaded.getNumChannels(), alone.buffer->getNumChannels());
+        ASSERT_EQ (loaded.getNumSamples(), alone.buffer->getNumSamples());
+        for (int k = 0; k < loaded.getNumChannels(); ++k)
+            EXPECT_TRUE (std::equal (loaded.getReadPointer (k), loaded.getReadPointer (k) + loaded.getNumSamples(),
+                                     alone.buffer->getReadPointer (k)))
+                << "channel " << k;
     }
 }

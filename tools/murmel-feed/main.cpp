@@ -38,6 +38,7 @@
 // or would not connect, 4 the file could not be read.
 
 #include "common/TestVoice.h"
+#include "sound/files/SaneAudioHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -194,7 +195,7 @@ std::optional<std::vector<float>> readWav (const Options& o, double rate)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (o.wav));
-    if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels == 0)
+    if (reader == nullptr || reader->lengthInSamples <= 0 || murmel::saneAudioHeader (*reader, o.wav).failed())
         return std::nullopt;
 
     juce::AudioBuffer<float> file ((int) reader->numChannels, (int) reader->lengthInSamples);

@@ -5,6 +5,7 @@
 
 #include "processor/MurmelProcessor.h"
 #include "processor/SetPlainValue.h"
+#include "sound/files/SaneAudioHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -122,6 +123,8 @@ juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio,
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         return "cannot read audio file: " + file.getFullPathName();
+    if (const auto header = murmel::saneAudioHeader (*reader, file); header.failed())
+        return "cannot read audio file: " + file.getFullPathName() + ": " + header.getErrorMessage();
 
     // A header can declare any length: read only what the file holds, or a small file
     // claiming half an hour would render half an hour of silence.
@@ -139,7 +142,7 @@ juce::String readInput (const juce::File& file, juce::AudioBuffer<float>& audio,
     audio.setSize (1, (int) frames);
     audio.clear();
     // The voice is the average of all the file's channels.
-    juce::AudioBuffer<float> all ((int) juce::jmax (1u, reader->numChannels), (int) frames);
+    juce::AudioBuffer<float> all ((int) reader->numChannels, (int) frames);
     reader->read (&all, 0, (int) frames, 0, true, true);
     for (int ch = 0; ch < all.getNumChannels(); ++ch)
         audio.addFrom (0, 0, all, ch, 0, all.getNumSamples(), 1.0f / (float) all.getNumChannels());

@@ -1,0 +1,14 @@
+#include "sound/files/RegularFile.h"
+
+#include <sys/stat.h>
+
+namespace murmel
+{
+
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+} // namespace murmel
