@@ -181,7 +181,7 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
 
     // Each pad held 1.5 s by a real press, within which it must be drawn down (its face
     // differs from the idle page's), then a 120 ms click on pad "6". Each gesture is
-    // placed by its press's mark, in seconds from the recording's start.
+    // placed by its press's mark, in seconds from when the recorder was connected.
     struct Gesture
     {
         double at;
