@@ -3,7 +3,6 @@
 #include "sound/sampler/ZoneGridGeometry.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace murmel
 {
@@ -41,23 +40,16 @@ juce::Range<float> PreviewKeyboard::getKeyPosition (int midiNoteNumber, float ke
 void PreviewKeyboard::focusLost (FocusChangeType cause)
 {
     // The framework's keyboard ends every note it holds when it loses the focus, the
-    // mouse's as well. A press that brings the window back from a dialog (the file
-    // chooser) gives the key the focus, and the window's focus-in, which the window
-    // system delivers just after, hands it on to the window: the note would end a
-    // moment after it began. The mouse's note ends at its release instead, and so do
-    // the computer keys' notes, whose releases now go elsewhere.
-    if (isMouseButtonDown() && isShowing())
-    {
-        endKeysAtRelease = true;
-        return;
-    }
-    juce::MidiKeyboardComponent::focusLost (cause);
+    // mouse's as well. The mouse's note ends at its release instead, and so do the
+    // computer keys' notes, whose releases now go elsewhere.
+    if (! mouseHold.putsOffFocusLoss (*this))
+        juce::MidiKeyboardComponent::focusLost (cause);
 }
 
 void PreviewKeyboard::mouseUp (const juce::MouseEvent& e)
 {
     juce::MidiKeyboardComponent::mouseUp (e);
-    if (std::exchange (endKeysAtRelease, false) && ! hasKeyboardFocus (false))
+    if (mouseHold.focusLossDue (*this))
         juce::MidiKeyboardComponent::focusLost (focusChangedDirectly);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/MouseHold.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 namespace murmel
@@ -27,7 +29,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    bool endKeysAtRelease = false; // the focus left during a press
+    MouseHold mouseHold;
 };
 
 } // namespace murmel

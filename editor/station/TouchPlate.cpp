@@ -105,11 +105,9 @@ bool TouchPlate::keyPressed (const juce::KeyPress& key)
 
 void TouchPlate::focusLost (FocusChangeType)
 {
-    // A press of the keys ends with the focus. One of the mouse ends at its release,
-    // even when the window hands the focus on during it, as it does on the first
-    // press after a dialog (the press gives the plate the focus, and the window's
-    // focus-in, delivered just after, gives it to the window).
-    if (! (isMouseButtonDown() && isShowing()))
+    // A press of the keys ends with the focus; one of the mouse ends at its release,
+    // which lets go of the plate whatever the focus did.
+    if (! mouseHold.putsOffFocusLoss (*this))
         release();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Page.h"
+#include "editor/controls/MouseHold.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,6 +58,8 @@ private:
         float x0, y0, d, x1, y1, face;
     };
     Geometry geometry() const;
+
+    MouseHold mouseHold;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TouchPlate)
 };

@@ -76,4 +76,51 @@ inline juce::String describe (const std::vector<Span>& spans)
     return text;
 }
 
+/** A recording of the app's first output into an artefact, for a fixed time: started
+    and connected by recordOutputFor, read once it has ended. */
+struct RecordedOutput
+{
+    juce::File file;
+    int seconds = 0;
+    std::unique_ptr<Subprocess> recorder;
+    juce::String problem;     // what went wrong with the recording; empty while nothing has
+    double connectedMs = 0.0; // the millisecond counter once the recorder was seen connected
+
+    /** Waits for the recording's end and reads it: where it sounds. None, with the
+        problem said, when it did not end in time or cannot be read. */
+    std::vector<Span> finish()
+    {
+        double rate = 0.0;
+        juce::AudioBuffer<float> audio;
+        if (recorder != nullptr && recorder->waitForExit ((seconds + 10) * 1000).has_value())
+            audio = readRecording (file, rate);
+        if (audio.getNumSamples() == 0)
+        {
+            problem = "no finished recording in " + file.getFullPathName();
+            return {};
+        }
+        return soundingSpans (audio, rate);
+    }
+};
+
+/** jack_rec started on out_1 for seconds into the artefact named, once it is connected.
+    It starts writing a moment before its connection shows. */
+inline RecordedOutput recordOutputFor (const juce::String& fileName, int seconds)
+{
+    RecordedOutput output;
+    output.file = artefactFolder().getChildFile (fileName);
+    output.seconds = seconds;
+    if (Subprocess::findProgram ("jack_rec") == juce::File())
+    {
+        output.problem = "jack_rec is missing (package jackd2)";
+        return output;
+    }
+    output.file.deleteFile();
+    output.recorder = recordOutput (output.file, seconds);
+    if (! waitUntil (outputIsRecorded, startTimeoutMs))
+        output.problem = "jack_rec did not connect to out_1";
+    output.connectedMs = juce::Time::getMillisecondCounterHiRes();
+    return output;
+}
+
 } // namespace murmel::test

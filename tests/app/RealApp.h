@@ -76,6 +76,21 @@ inline bool waitUntilNoOtherInstance (juce::int64 deadline)
     return true;
 }
 
+/** Asks the condition every 100 ms until it holds or the time is up (counted in those
+    pauses, so a condition that takes long itself is asked as often). A condition that
+    holds is not asked again: one that takes a picture keeps the picture that passed. */
+inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0;; waited += 100)
+    {
+        if (condition())
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        juce::Thread::sleep (100);
+    }
+}
+
 /** The JACK server's name for this build folder, so runs from two build folders
     never share a server (one run stopping it under the other's application). Stable
     from run to run: JACK frees a dead server's entry in its registry only for a
@@ -250,11 +265,16 @@ protected:
                  { "MURMEL_PROBE_FILE", probeFile.getFullPathName() } };
     }
 
-    std::unique_ptr<Subprocess> launch (const juce::String& logName)
+    /** The application, with its output in the log named; the changes given are made
+        to its environment after the usual ones. */
+    std::unique_ptr<Subprocess> launch (const juce::String& logName,
+                                        const std::map<juce::String, std::optional<juce::String>>& changes = {})
     {
         Subprocess::Options options;
         options.arguments = { servers.application.getFullPathName() };
         options.environment = appEnvironment();
+        for (auto& [name, value] : changes)
+            options.environment[name] = value;
         options.output = servers.logs.getChildFile (logName);
         return std::make_unique<Subprocess> (options);
     }
@@ -311,12 +331,7 @@ protected:
 
     juce::String focusedWindow() const { return tool ({ "xdotool", "getwindowfocus" }).trim(); }
 
-    static bool waitFor (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < startTimeoutMs && ! condition(); waited += 100)
-            juce::Thread::sleep (100);
-        return condition();
-    }
+    static bool waitFor (const std::function<bool()>& condition) { return waitUntil (condition, startTimeoutMs); }
 
     juce::String waitForWindowNamed (const juce::String& pattern, int timeoutMs = startTimeoutMs) const
     {

@@ -2,7 +2,7 @@
 // source, a pack exported and opened again through the framework's own dialogs, and
 // the preview keyboard played right after such a dialog, recorded through JACK.
 #include "OutputRecording.h"
-#include "RealApp.h"
+#include "RunningApp.h"
 
 #include "editor/look/Palettes.h"
 #include "sound/sampler/ZoneGridGeometry.h"
@@ -11,9 +11,6 @@ using namespace murmel::test;
 
 namespace
 {
-// The editor's place inside the window: the framework's title bar above, a border of
-// one pixel around; any banner shown above the editor does not change its bottom.
-constexpr int editorWidth = 1000, editorHeight = 720;
 constexpr int gridX = 28, gridY = 74 + 46, gridWidth = 944, gridHeight = 192;
 
 bool near (juce::Colour a, juce::Colour b, int tolerance)
@@ -22,81 +19,28 @@ bool near (juce::Colour a, juce::Colour b, int tolerance)
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
-struct Point
-{
-    int x, y;
-};
-
-class SamplerApp : public RealApp
+class SamplerApp : public RunningApp
 {
 protected:
-    /** The application with no zenity or kdialog on the PATH, so the framework shows its own chooser. */
-    std::unique_ptr<Subprocess> launchWithoutDialogTools (const juce::String& logName)
-    {
-        const auto noDialogTools = home.getChildFile ("bin");
-        noDialogTools.createDirectory();
-        auto options = Subprocess::Options();
-        options.arguments = { servers.application.getFullPathName() };
-        options.environment = appEnvironment();
-        options.environment["PATH"] = noDialogTools.getFullPathName();
-        options.output = servers.logs.getChildFile (logName);
-        return std::make_unique<Subprocess> (options);
-    }
-
-    /** The application, as launchWithoutDialogTools starts it, with its window settled
-        and the SAMPLER page shown. */
+    /** The application, with the framework's own dialogs, its window settled and the
+        SAMPLER page shown. */
     void startOnSamplerPage (const juce::String& logName)
     {
-        app = launchWithoutDialogTools (logName);
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty());
-        where = settledGeometry (window);
-        origin = editorOrigin (where);
-        ASSERT_TRUE (showSamplerPage (window, where)) << "the SAMPLER page did not show";
+        ASSERT_NO_FATAL_FAILURE (start (launchWithoutDialogTools (logName)));
+        const auto shown = [this] (const juce::Image& shot) { return samplerPageShown (shot); };
+        ASSERT_TRUE (shown (showPage (inEditor ({ 504, 32 }), "sampler-tab.png", shown))) << "the SAMPLER page did not show";
     }
 
-    Point editorOrigin (const Geometry& window) const
+    /** The grid's dark ground, where the VOICE page has other things. */
+    bool samplerPageShown (const juce::Image& shot) const
     {
-        return { (window.width - editorWidth) / 2, window.height - editorHeight - 1 };
+        return near (shot.getPixelAt (editorOrigin.x + gridX + 59, editorOrigin.y + gridY + 100), murmel::col::bg, 12);
     }
 
-    void clickInEditor (const juce::String& window, const Geometry& where, int x, int y) const
+    void clickInEditor (juce::Point<int> p) const
     {
-        const auto origin = editorOrigin (where);
-        tool ({ "xdotool", "windowfocus", window });
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (origin.x + x), juce::String (origin.y + y) });
+        click (inEditor (p));
         juce::Thread::sleep (300);
-        tool ({ "xdotool", "click", "1" });
-        juce::Thread::sleep (300);
-    }
-
-    juce::Image screenshotImage (const juce::String& window, const juce::String& name) const
-    {
-        return juce::ImageFileFormat::loadFrom (screenshot (window, name));
-    }
-
-    /** Clicks the SAMPLER tab until the page shows: its grid's dark ground where the
-        VOICE page has other things. A slow start may miss the first click. */
-    bool showSamplerPage (const juce::String& window, const Geometry& where) const
-    {
-        const auto origin = editorOrigin (where);
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            clickInEditor (window, where, 504, 32);
-            const auto shot = screenshotImage (window, "sampler-tab.png");
-            if (shot.isValid() && near (shot.getPixelAt (origin.x + gridX + 59, origin.y + gridY + 100), murmel::col::bg, 12))
-                return true;
-            juce::Thread::sleep (1000);
-        }
-        return false;
-    }
-
-    juce::File screenshot (const juce::String& window, const juce::String& name) const
-    {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return shot;
     }
 
     /** Types a folder into the framework's own chooser and confirms it with its OK button. */
@@ -105,17 +49,17 @@ protected:
         const auto dialog = waitForWindowNamed (titlePattern, 10000);
         if (dialog.isEmpty())
             return false;
-        const auto where = settledGeometry (dialog);
+        const auto dialogWhere = settledGeometry (dialog);
         tool ({ "xdotool", "windowfocus", dialog });
         // The file name box runs along the bottom of the browser, over the buttons.
-        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (where.width / 2), juce::String (where.height - 62) });
+        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (dialogWhere.width / 2), juce::String (dialogWhere.height - 62) });
         juce::Thread::sleep (300);
         tool ({ "xdotool", "click", "1" });
         juce::Thread::sleep (300);
         tool ({ "xdotool", "type", "--delay", "20", folder.getFullPathName() });
         juce::Thread::sleep (300);
-        screenshot (dialog, shotName);
-        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (where.width - 42), juce::String (where.height - 24) });
+        screenshotOf (dialog, shotName);
+        tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (dialogWhere.width - 42), juce::String (dialogWhere.height - 24) });
         juce::Thread::sleep (300);
         tool ({ "xdotool", "click", "1" });
         return waitFor ([&] { return waitForWindowNamed (titlePattern, 100).isEmpty(); });
@@ -130,11 +74,6 @@ protected:
         auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         return xml != nullptr ? juce::JSON::parse (xml->getStringAttribute ("map")) : juce::var();
     }
-
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
-    Point origin {};
 };
 
 juce::File sox (const juce::File& file, const char* frequency, const juce::StringArray& format)
@@ -147,7 +86,7 @@ juce::File sox (const juce::File& file, const char* frequency, const juce::Strin
 }
 
 /** The colour a zone box shows at a point away from its name and root dot. */
-juce::Colour boxColour (const juce::Image& shot, Point origin, int lowKey, int highKey)
+juce::Colour boxColour (const juce::Image& shot, juce::Point<int> origin, int lowKey, int highKey)
 {
     const auto keyLeft = [] (int key) { return (float) (key - 21) / 88.0f * (float) gridWidth; };
     const auto x = (int) (keyLeft (lowKey) + 0.7f * (keyLeft (highKey + 1) - keyLeft (lowKey)));
@@ -173,8 +112,8 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     ASSERT_NO_FATAL_FAILURE (startOnSamplerPage ("app-sampler.log"));
 
     int code = -1;
-    Subprocess::run ({ MURMEL_XDND_DROP, window, juce::String (where.x + origin.x + gridX + gridWidth / 2),
-                       juce::String (where.y + origin.y + gridY + gridHeight / 2), c4.getFullPathName(),
+    Subprocess::run ({ MURMEL_XDND_DROP, window, juce::String (where.x + editorOrigin.x + gridX + gridWidth / 2),
+                       juce::String (where.y + editorOrigin.y + gridY + gridHeight / 2), c4.getFullPathName(),
                        c5.getFullPathName(), c3.getFullPathName() },
                      { { "DISPLAY", servers.display } }, &code);
     ASSERT_EQ (code, 0) << "the drop did not finish";
@@ -184,7 +123,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     juce::String seenColours;
     const auto threeCandyBoxes = [&] (int selected)
     {
-        const auto shot = screenshotImage (window, "sampler-dropped.png");
+        const auto shot = screenshot ("sampler-dropped.png");
         if (! shot.isValid())
             return false;
         bool all = true;
@@ -193,7 +132,7 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
         {
             const auto expected = murmel::col::bg.interpolatedWith (murmel::candies[(size_t) i],
                                                                     (i == selected ? 0xd9 : 0x73) / 255.0f);
-            const auto seen = boxColour (shot, origin, keys[i][0], keys[i][1]);
+            const auto seen = boxColour (shot, editorOrigin, keys[i][0], keys[i][1]);
             all = all && near (seen, expected, 12);
             seenColours << "zone " << i << ": " << seen.toDisplayString (false) << " (expected about "
                         << expected.toDisplayString (false) << ") ";
@@ -203,28 +142,25 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
     EXPECT_TRUE (waitFor ([&] { return threeCandyBoxes (2); })) << seenColours;
 
     // EXPORT PACK: the folder through the framework's chooser, the proposed name by Return.
-    clickInEditor (window, where, 386, 692);
+    clickInEditor ({ 386, 692 });
     ASSERT_TRUE (chooseFolderInDialog ("^Export the instrument pack into", exports, "sampler-export-dialog.png"))
         << "the export chooser did not take the folder";
     const auto prompt = waitForWindowNamed ("^Name your instrument$", 10000);
     ASSERT_TRUE (prompt.isNotEmpty()) << "no name prompt";
-    tool ({ "xdotool", "windowfocus", prompt });
-    juce::Thread::sleep (300);
-    tool ({ "xdotool", "key", "Return" });
+    pressReturnIn (prompt);
     const auto pack = exports.getChildFile ("My Murmel.murmel");
     ASSERT_TRUE (waitFor ([&] { return pack.getChildFile ("pack.json").existsAsFile(); })) << "no pack was written";
     EXPECT_EQ (pack.getChildFile ("samples").getNumberOfChildFiles (juce::File::findFiles), 3);
 
     // CLEAR, then OPEN PACK brings the zones back from inside the pack.
-    clickInEditor (window, where, 531, 692);
-    clickInEditor (window, where, 241, 692);
+    clickInEditor ({ 531, 692 });
+    clickInEditor ({ 241, 692 });
     ASSERT_TRUE (chooseFolderInDialog ("^Open a .murmel pack$", pack, "sampler-open-dialog.png"))
         << "the open chooser did not take the pack";
     EXPECT_TRUE (waitFor ([&] { return threeCandyBoxes (-1); })) << "the opened zones are not shown: " << seenColours;
-    screenshot (window, "sampler-opened.png");
+    screenshot ("sampler-opened.png");
 
-    app->signal (SIGTERM);
-    ASSERT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 
     const auto map = savedMap();
     ASSERT_TRUE (map.isArray()) << "no zones in the saved state";
@@ -241,61 +177,54 @@ TEST_F (SamplerApp, PianosDroppedByAFileManagerBecomeZonesAndAPackRoundTripsThro
 
 TEST_F (SamplerApp, theFirstPressOnThePreviewKeyboardAfterTheFileChooserSoundsUntilItsRelease)
 {
-    ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
     ASSERT_NO_FATAL_FAILURE (startOnSamplerPage ("app-sampler-keyboard.log"));
 
     // ADD SAMPLES, then Cancel in the framework's chooser: the window gets the focus
     // back only with the next press.
-    clickInEditor (window, where, 96, 692);
+    clickInEditor ({ 96, 692 });
     const auto dialog = waitForWindowNamed ("^Add samples$", 10000);
     ASSERT_TRUE (dialog.isNotEmpty()) << "the chooser did not open";
     const auto dialogWhere = settledGeometry (dialog);
-    screenshot (dialog, "sampler-add-dialog.png");
+    screenshotOf (dialog, "sampler-add-dialog.png");
     tool ({ "xdotool", "mousemove", "--window", dialog, juce::String (dialogWhere.width - 148), juce::String (dialogWhere.height - 24) });
     juce::Thread::sleep (300);
     tool ({ "xdotool", "click", "1" });
     ASSERT_TRUE (waitFor ([&] { return waitForWindowNamed ("^Add samples$", 100).isEmpty(); })) << "Cancel did not close the chooser";
 
-    const auto recording = artefactFolder().getChildFile ("sampler-keyboard-out_1.wav");
-    recording.deleteFile();
-    constexpr int recordSeconds = 6;
-    auto recorder = recordOutput (recording, recordSeconds);
-    ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
+    auto output = recordOutputFor ("sampler-keyboard-out_1.wav", 8);
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
     juce::Thread::sleep (500);
 
     // Middle C, low on its white key: the pointer over it first (the hovered key is
-    // drawn lighter), then a press held for a second, with a look halfway.
+    // drawn lighter), then a press held for two seconds, within which the key must be
+    // drawn down.
     constexpr int keyboardY = 74 + 244, keyboardHeight = 48;
-    const auto keyX = gridX + (int) ((murmel::zonegrid::keyLeft (60, (float) gridWidth) + murmel::zonegrid::keyRight (60, (float) gridWidth)) / 2.0f);
-    const auto keyY = keyboardY + keyboardHeight - 8;
-    tool ({ "xdotool", "mousemove", "--window", window, juce::String (origin.x + keyX), juce::String (origin.y + keyY) });
-    juce::Thread::sleep (500);
-    const auto hovered = screenshotImage (window, "sampler-key-hovered.png");
-    const auto down = juce::Time::getMillisecondCounterHiRes();
-    tool ({ "xdotool", "mousedown", "1" });
-    juce::Thread::sleep (500);
-    const auto held = screenshotImage (window, "sampler-key-held.png");
-    while (juce::Time::getMillisecondCounterHiRes() - down < 1000.0)
-        juce::Thread::sleep (5);
-    tool ({ "xdotool", "mouseup", "1" });
-    const auto heldSeconds = (juce::Time::getMillisecondCounterHiRes() - down) / 1000.0;
+    const auto key = inEditor ({ gridX + (int) ((murmel::zonegrid::keyLeft (60, (float) gridWidth) + murmel::zonegrid::keyRight (60, (float) gridWidth)) / 2.0f),
+                                 keyboardY + keyboardHeight - 8 });
+    hover (key, 500);
+    const auto hovered = screenshot ("sampler-key-hovered.png");
+    ASSERT_TRUE (hovered.isValid());
+    const auto drawnDown = [&] (const juce::Image& shot)
+    {
+        int changed = 0;
+        for (int y = key.y - 12; y < key.y + 4; ++y)
+            for (int x = key.x - 3; x <= key.x + 3; ++x)
+                changed += hovered.getPixelAt (x, y) != shot.getPixelAt (x, y);
+        return changed > 50;
+    };
+    const auto hold = pressAndHold (2000, "sampler-key-held.png", drawnDown);
+    EXPECT_TRUE (hold.shown) << "the key is not drawn down while held";
+    EXPECT_TRUE (hold.shownAtTheEnd) << "the key came up before its release";
 
-    ASSERT_TRUE (hovered.isValid() && held.isValid());
-    int changed = 0;
-    for (int y = keyY - 12; y < keyY + 4; ++y)
-        for (int x = keyX - 3; x <= keyX + 3; ++x)
-            changed += hovered.getPixelAt (origin.x + x, origin.y + y) != held.getPixelAt (origin.x + x, origin.y + y);
-    EXPECT_GT (changed, 50) << "the key is not drawn down while held";
-
-    ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
-    double rate = 0.0;
-    const auto audio = readRecording (recording, rate);
-    ASSERT_GT (audio.getNumSamples(), 0) << "no recording in " << recording.getFullPathName();
-    const auto spans = soundingSpans (audio, rate);
+    // The press's own marks bound how long the button was down: the note sounds about
+    // that long and has died away within a second of the release.
+    const auto spans = output.finish();
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
     ASSERT_EQ (spans.size(), 1u) << "one press, one sound: " << describe (spans);
-    EXPECT_GE (spans[0].end - spans[0].start, 0.9) << "the note was cut short: " << describe (spans);
-    EXPECT_LE (spans[0].end - spans[0].start, heldSeconds + 1.0) << "the note went on after the release: " << describe (spans);
+    EXPECT_GE (spans[0].end - spans[0].start, hold.soundsAtLeastSeconds())
+        << "the note was cut short of the " << hold.atLeastSeconds() << " s hold: " << describe (spans);
+    EXPECT_LE (spans[0].end - spans[0].start, hold.atMostSeconds() + 1.0)
+        << "the note went on after the release: " << describe (spans);
 
-    app->signal (SIGTERM);
-    ASSERT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 }

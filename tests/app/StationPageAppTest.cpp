@@ -5,7 +5,7 @@
 // app's output and the Voice page's take recorder runs; the take is read back with
 // midicsv.
 #include "OutputRecording.h"
-#include "RealApp.h"
+#include "RunningApp.h"
 
 #include "../take/MidiCsv.h"
 
@@ -16,8 +16,6 @@
 namespace
 {
 using namespace murmel::test;
-
-constexpr int editorHeight = 720, pageTop = 74;
 
 bool gold (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 120 && c.getBlue() + 60 < c.getRed(); }
 
@@ -53,160 +51,67 @@ std::vector<NoteEvent> noteEvents (const juce::String& csv)
     return events;
 }
 
-class StationPageApp : public RealApp
+class StationPageApp : public RunningApp
 {
 protected:
     void start()
     {
-        // A PATH with nothing but "which", which the framework asks for zenity and kdialog.
-        auto bin = home.getChildFile ("bin");
-        bin.createDirectory();
-        bin.getChildFile ("which").createSymbolicLink (Subprocess::findProgram ("which"), true);
-
-        Subprocess::Options options;
-        options.arguments = { servers.application.getFullPathName() };
-        options.environment = appEnvironment();
-        options.environment["PATH"] = bin.getFullPathName();
-        options.output = servers.logs.getChildFile ("station-page.log");
-        app = std::make_unique<Subprocess> (options);
-
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
-        where = settledGeometry (window);
-        editorTop = where.height - editorHeight;
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start (launchWithoutDialogTools ("station-page.log")));
         tool ({ "xdotool", "windowfocus", window });
-    }
-
-    /** A click at a point of the editor. */
-    void clickEditor (juce::Point<int> p) const
-    {
-        // Hover first: a click that arrives with the pointer still elsewhere can be missed.
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (editorTop + p.y) });
-        juce::Thread::sleep (200);
-        tool ({ "xdotool", "click", "1" });
-        juce::Thread::sleep (200);
     }
 
     juce::Colour pagePixel (const juce::Image& shot, juce::Point<int> p) const
     {
-        return shot.getPixelAt (p.x, editorTop + pageTop + p.y);
+        const auto at = onPage (p);
+        return shot.getPixelAt (at.x, at.y);
     }
 
-    void clickPage (juce::Point<int> p) const { clickEditor (p.translated (0, pageTop)); }
+    juce::Rectangle<int> pageArea (juce::Rectangle<int> r) const { return r + onPage ({}); }
 
-    juce::Image screenshot (const juce::String& name) const
+    void clickPage (juce::Point<int> p) const
     {
-        auto shot = artefactFolder().getChildFile (name);
-        shot.deleteFile();
-        tool ({ "import", "-window", window, shot.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (shot);
+        click (onPage (p));
+        juce::Thread::sleep (200);
     }
 
-    juce::Rectangle<int> onPage (juce::Rectangle<int> r) const { return r.translated (0, editorTop + pageTop); }
-
-    /** Clicks a tab until the page shows what only it shows: a starting application may
-        miss a click, and a slow one (a sanitizer build) draws the page a while after it.
-        The screenshot of the last look. */
-    juce::Image showPage (int tabX, const juce::String& shotName, const std::function<bool (const juce::Image&)>& shown)
+    /** How many of every other pixel of an area differ between two pictures. */
+    static int changedIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
     {
-        juce::Image shot;
-        const auto showing = [&] { return shot.isValid() && shown (shot); };
-        for (int attempt = 0; attempt < 20 && ! showing(); ++attempt)
-        {
-            clickEditor ({ tabX, 32 });
-            for (int look = 0; look < 10 && ! showing(); ++look)
-            {
-                juce::Thread::sleep (300);
-                shot = screenshot (shotName);
-            }
-        }
-        return shot;
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); y += 2)
+            for (int x = area.getX(); x < area.getRight(); x += 2)
+                changed += a.getPixelAt (x, y) != b.getPixelAt (x, y);
+        return changed;
     }
 
     juce::Image showStation (const juce::String& shotName)
     {
-        return showPage (753, shotName, [this] (const juce::Image& shot) { return gold (pagePixel (shot, { 684 + 40, 48 + 90 })); });
-    }
-
-    // The Voice page's take recorder: REC fills its face hot while it records (dark
-    // with a hot outline while it does not).
-    static constexpr juce::Point<int> recButton { 554, 588 }, saveMidiButton { 648, 588 };
-
-    bool recLit (const juce::Image& shot) const
-    {
-        const auto c = pagePixel (shot, recButton.translated (-28, 0));
-        return c.getRed() > 200 && c.getGreen() < 190;
+        return showPage (inEditor ({ 753, 32 }), shotName, [this] (const juce::Image& shot) { return gold (pagePixel (shot, { 684 + 40, 48 + 90 })); });
     }
 
     juce::Image showVoice (const juce::String& shotName)
     {
         // The VOICE page shows SAVE MIDI's mint face.
-        return showPage (421, shotName, [this] (const juce::Image& shot)
+        return showPage (inEditor ({ 421, 32 }), shotName, [this] (const juce::Image& shot)
         {
             const auto c = pagePixel (shot, saveMidiButton.translated (-38, 0));
             return c.getGreen() > c.getRed() + 30 && c.getGreen() > 180;
         });
     }
 
-    /** Clicks REC until it shows the state asked for, giving a slow application (a
-        sanitizer build) time to show each click before the next. */
-    bool clickRecUntil (bool lit, const juce::String& shotName)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            clickPage (recButton);
-            for (int waited = 0; waited < 5000; waited += 400)
-            {
-                juce::Thread::sleep (400);
-                if (recLit (screenshot (shotName)) == lit)
-                    return true;
-            }
-        }
-        return false;
-    }
-
     juce::Point<int> padCentre (int pad) const { return { 362 + 96 * pad + 42, 272 + 42 }; }
-
-    /** The mouse over a pad, as a hand reaches it before it presses. */
-    void hoverPad (int pad) const
-    {
-        const auto p = padCentre (pad).translated (0, pageTop);
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (editorTop + p.y) });
-        juce::Thread::sleep (300);
-    }
-
-    /** Presses the hovered pad, keeps the button down for holdMs (taking a screenshot
-        halfway when a name is given) and lets go; the seconds between the two. */
-    double pressPad (int holdMs, const juce::String& shotName = {})
-    {
-        const auto down = juce::Time::getMillisecondCounterHiRes();
-        tool ({ "xdotool", "mousedown", "1" });
-        if (shotName.isNotEmpty())
-        {
-            juce::Thread::sleep (holdMs / 2);
-            screenshot (shotName);
-        }
-        while (juce::Time::getMillisecondCounterHiRes() - down < holdMs)
-            juce::Thread::sleep (5);
-        tool ({ "xdotool", "mouseup", "1" });
-        return (juce::Time::getMillisecondCounterHiRes() - down) / 1000.0;
-    }
-
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
-    int editorTop = 0;
+    juce::Rectangle<int> padFace (int pad) const { return pageArea ({ 362 + 96 * pad + 8, 272 + 8, 68, 68 }); }
 };
 
 TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDialog)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     const juce::Point<int> plates[] { { 684 + 40, 48 + 90 }, { 828 + 40, 48 + 90 } };
     const auto shot = showStation ("station-page.png");
     ASSERT_TRUE (shot.isValid());
-    EXPECT_GT (coloursIn (shot, onPage ({ 356, 46, 288, 178 }), 3), 60) << "no chord machine picture";
+    EXPECT_GT (coloursIn (shot, pageArea ({ 356, 46, 288, 178 }), 3), 60) << "no chord machine picture";
     for (int deck = 0; deck < 3; ++deck)
-        EXPECT_GT (coloursIn (shot, onPage ({ 14 + 327 * deck + 14, 434 + 40, 112, 118 }), 3), 30) << "no picture on deck " << deck;
+        EXPECT_GT (coloursIn (shot, pageArea ({ 14 + 327 * deck + 14, 434 + 40, 112, 118 }), 3), 30) << "no picture on deck " << deck;
     for (auto plate : plates)
         EXPECT_TRUE (gold (pagePixel (shot, plate)))
             << "no gold plate at " << plate.toString() << ": " << pagePixel (shot, plate).toDisplayString (false);
@@ -222,13 +127,12 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
 
     // SAVE WAV opens the framework's own dialog, proposing "Tape Silver.wav" at home
     // (a fresh home has no music folder); Return takes it.
-    clickPage ({ 14 + 270, 434 + 124 });
-    const auto dialog = waitForWindowNamed ("^Save the tape as a WAV$", 10000);
-    ASSERT_TRUE (dialog.isNotEmpty()) << "the save dialog did not open";
+    juce::String dialog;
+    ASSERT_TRUE (clickUntil (onPage ({ 14 + 270, 434 + 124 }),
+                             [&] { return (dialog = waitForWindowNamed ("^Save the tape as a WAV$", 100)).isNotEmpty(); }, 10000))
+        << "the save dialog did not open";
     screenshot ("station-save-dialog.png");
-    tool ({ "xdotool", "windowfocus", dialog });
-    juce::Thread::sleep (300);
-    tool ({ "xdotool", "key", "Return" });
+    pressReturnIn (dialog);
 
     const auto saved = home.getChildFile ("Tape Silver.wav");
     ASSERT_TRUE (waitFor ([&] { return saved.existsAsFile() && saved.getSize() > 44; })) << "nothing was saved";
@@ -247,32 +151,23 @@ TEST_F (StationPageApp, aDeckRecordsTheMadeSoundAndSavesItThroughTheFrameworksDi
     EXPECT_GT (peak, 0.05) << "the take is silent: " << stats;
 
     // The first press after the dialog gives the window the focus back: a plate held
-    // for a second shows its brighter glow and its touch until the release.
-    const auto plate = onPage ({ 828, 48, 144, 180 });
-    tool ({ "xdotool", "mousemove", "--window", window, juce::String (plate.getCentreX()), juce::String (plate.getCentreY()) });
-    juce::Thread::sleep (500);
+    // for two seconds shows its brighter glow and its touch until the release.
+    const auto plate = pageArea ({ 828, 48, 144, 180 });
+    hover (plate.getCentre(), 500);
     const auto idlePlate = screenshot ("station-plate-idle.png");
-    tool ({ "xdotool", "mousedown", "1" });
-    juce::Thread::sleep (600);
-    const auto heldPlate = screenshot ("station-plate-held.png");
-    juce::Thread::sleep (400);
-    tool ({ "xdotool", "mouseup", "1" });
-    ASSERT_TRUE (idlePlate.isValid() && heldPlate.isValid());
-    int changed = 0;
-    for (int y = plate.getY(); y < plate.getBottom(); y += 2)
-        for (int x = plate.getX(); x < plate.getRight(); x += 2)
-            changed += idlePlate.getPixelAt (x, y) != heldPlate.getPixelAt (x, y);
-    EXPECT_GT (changed, 300) << "the plate is not held while the mouse holds it";
+    ASSERT_TRUE (idlePlate.isValid());
+    const auto hold = pressAndHold (2000, "station-plate-held.png",
+                                    [&] (const juce::Image& held) { return changedIn (idlePlate, held, plate) > 300; });
+    EXPECT_TRUE (hold.shown) << "the plate is not drawn held while the mouse holds it";
+    EXPECT_TRUE (hold.shownAtTheEnd) << "the plate let go before the mouse did";
 
-    app->signal (SIGTERM);
-    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 }
 
 TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
 {
-    ASSERT_TRUE (Subprocess::findProgram ("jack_rec") != juce::File()) << "jack_rec is missing (package jackd2)";
     ASSERT_TRUE (Subprocess::findProgram ("midicsv") != juce::File()) << "midicsv is missing (tools/setup.sh)";
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
 
     // REC on the Voice page, so the take gets every note the pads send.
     showVoice ("station-pads-voice.png");
@@ -280,49 +175,40 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     auto idle = showStation ("station-pads-idle.png");
     ASSERT_TRUE (gold (pagePixel (idle, { 684 + 40, 48 + 90 }))) << "the STATION page did not show";
 
-    const auto recording = artefactFolder().getChildFile ("station-pads-out_1.wav");
-    recording.deleteFile();
-    constexpr int recordSeconds = 20;
-    auto recorder = recordOutput (recording, recordSeconds);
-    ASSERT_TRUE (waitFor ([&] { return outputIsRecorded(); })) << "jack_rec did not connect to out_1";
-    const auto recordStart = juce::Time::getMillisecondCounterHiRes();
+    auto output = recordOutputFor ("station-pads-out_1.wav", 20);
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
     juce::Thread::sleep (800);
 
-    // Each pad held 1.5 s by a real press, then a 120 ms click on pad "6".
-    struct Gesture { double at, held; };
+    // Each pad held 1.5 s by a real press, within which it must be drawn down (its face
+    // differs from the idle page's), then a 120 ms click on pad "6". Each gesture is
+    // placed by its press's mark, in seconds from when the recorder was connected.
+    struct Gesture
+    {
+        double at;
+        Hold hold;
+    };
     std::vector<Gesture> gestures;
     const char* const names[] { "3", "6", "9" };
+    const auto press = [&] (int pad, int holdMs, bool looked)
+    {
+        hover (onPage (padCentre (pad)));
+        const auto hold = looked ? pressAndHold (holdMs, juce::String ("station-pad-") + names[pad] + "-held.png",
+                                                 [&] (const juce::Image& shot) { return changedIn (idle, shot, padFace (pad)) > 200; })
+                                 : pressAndHold (holdMs);
+        gestures.push_back ({ (hold.pressedMs - output.connectedMs) / 1000.0, hold });
+    };
     for (int pad = 0; pad < 3; ++pad)
     {
-        hoverPad (pad);
-        const auto at = (juce::Time::getMillisecondCounterHiRes() - recordStart) / 1000.0;
-        const auto held = pressPad (1500, juce::String ("station-pad-") + names[pad] + "-held.png");
-        gestures.push_back ({ at, held });
+        press (pad, 1500, true);
+        EXPECT_TRUE (gestures.back().hold.shown) << "pad " << names[pad] << " is not drawn down while held";
+        EXPECT_TRUE (gestures.back().hold.shownAtTheEnd) << "pad " << names[pad] << " came up before its release";
         juce::Thread::sleep (1800);
     }
-    hoverPad (1);
-    const auto clickAt = (juce::Time::getMillisecondCounterHiRes() - recordStart) / 1000.0;
-    gestures.push_back ({ clickAt, pressPad (120) });
+    press (1, 120, false);
     juce::Thread::sleep (1500);
 
-    // Each held pad is drawn down: its face differs from the idle page's.
-    for (int pad = 0; pad < 3; ++pad)
-    {
-        const auto shot = juce::ImageFileFormat::loadFrom (artefactFolder().getChildFile (juce::String ("station-pad-") + names[pad] + "-held.png"));
-        ASSERT_TRUE (shot.isValid());
-        int changed = 0;
-        const auto face = onPage ({ 362 + 96 * pad + 8, 272 + 8, 68, 68 });
-        for (int y = face.getY(); y < face.getBottom(); y += 2)
-            for (int x = face.getX(); x < face.getRight(); x += 2)
-                changed += shot.getPixelAt (x, y) != idle.getPixelAt (x, y);
-        EXPECT_GT (changed, 200) << "pad " << names[pad] << " is not drawn down while held";
-    }
-
-    ASSERT_TRUE (recorder->waitForExit ((recordSeconds + 10) * 1000).has_value()) << "jack_rec did not finish";
-    double rate = 0.0;
-    const auto audio = readRecording (recording, rate);
-    ASSERT_GT (audio.getNumSamples(), 0) << "no recording in " << recording.getFullPathName();
-    const auto spans = soundingSpans (audio, rate);
+    const auto spans = output.finish();
+    ASSERT_TRUE (output.problem.isEmpty()) << output.problem;
 
     // One span per gesture: the chord sounds from the press to the release without a
     // gap and has died away within a second of the release. jack_rec starts writing a
@@ -334,12 +220,10 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
         const auto& span = spans[g];
         const auto& gesture = gestures[g];
         EXPECT_NEAR (span.start - spans[0].start, gesture.at - gestures[0].at, 0.4) << "gesture " << g << ": " << describe (spans);
-        // A span lasts at least its press (the synth's release only lengthens it), less
-        // the start-up of xdotool's mousedown; never less than half the press, so a
-        // short click cannot pass as a blip.
-        EXPECT_GE (span.end - span.start, gesture.held - std::min (0.3, gesture.held / 2.0))
+        EXPECT_GE (span.end - span.start, gesture.hold.soundsAtLeastSeconds())
             << "gesture " << g << " fell silent while held: " << describe (spans);
-        EXPECT_LE (span.end - span.start, gesture.held + 1.0) << "gesture " << g << " went on sounding after the release: " << describe (spans);
+        EXPECT_LE (span.end - span.start, gesture.hold.atMostSeconds() + 1.0)
+            << "gesture " << g << " went on sounding after the release: " << describe (spans);
     }
 
     // STOP and SAVE MIDI: each hold and the click left its chord's three note-ons
@@ -347,11 +231,7 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
     // lasted at least as long as its press.
     showVoice ("station-pads-voice-after.png");
     ASSERT_TRUE (clickRecUntil (false, "station-pads-stopped.png")) << "STOP did not end the take";
-    for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
-    {
-        clickPage (saveMidiButton);
-        waitFor ([&] { return ! savedTakes().isEmpty(); });
-    }
+    saveTake();
     screenshot ("station-pads-saved.png");
     const auto takes = savedTakes();
     ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes one take";
@@ -384,12 +264,11 @@ TEST_F (StationPageApp, chordPadsSoundFromPressToReleaseAndReachTheTake)
             EXPECT_EQ (at.size(), 1u) << "gesture " << g << (part == 0 ? ": the note-ons" : ": the note-offs") << " at one time:\n" << csv;
             times[(size_t) part] = *at.begin();
         }
-        EXPECT_GE (times[1] - times[0], gestures[g].held - std::min (0.3, gestures[g].held / 2.0))
+        EXPECT_GE (times[1] - times[0], gestures[g].hold.soundsAtLeastSeconds())
             << "gesture " << g << " ended in the take before its release:\n" << csv;
     }
 
-    app->signal (SIGTERM);
-    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 }
 
 } // namespace

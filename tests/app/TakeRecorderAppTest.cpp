@@ -2,7 +2,7 @@
 // a melody sung into the app's JACK input by the feeder, STOP, SAVE MIDI, all by
 // clicks; the saved file read back by a separate MIDI reader; then the drag chip's
 // file dragged out of the window onto another program's drop target.
-#include "RealApp.h"
+#include "RunningApp.h"
 
 #include "../take/MidiCsv.h"
 
@@ -10,116 +10,47 @@ namespace
 {
 using namespace murmel::test;
 
-// Where the Voice page puts the take recorder, in window pixels: the framework's
-// title bar and border come before the editor, whose page starts 74 pixels down.
-juce::Point<int> onPage (const Geometry& window, int x, int y)
-{
-    const auto editorX = (window.width - 1000) / 2;
-    const auto editorY = window.height - 720 - editorX;
-    return { editorX + x, editorY + 74 + y };
-}
-
-constexpr int recX = 554, recY = 588;     // the REC button's centre on the page
-constexpr int saveX = 648, saveY = 588;   // SAVE MIDI
-constexpr int chipX = 827, chipY = 588;   // the drag chip
-constexpr int pillBelowCaption = 10;      // from the chip's centre down: the pill, not the caption
+constexpr juce::Point<int> chip { 827, 588 }; // the drag chip's centre on the page
+constexpr int pillBelowCaption = 10;           // from the chip's centre down: the pill, not the caption
 constexpr int chipWidth = 98, chipHeight = 44;
-constexpr int awayX = 335, awayY = 200;   // between two cards: nothing there answers the mouse
+constexpr juce::Point<int> away { 335, 200 };  // between two cards: nothing there answers the mouse
 
-struct Pixel
-{
-    juce::Colour colour;
-    bool isCard2() const { return colour == juce::Colour (0xFF38323F); }
-    bool isMint() const { return colour.getGreen() > colour.getRed() + 30 && colour.getGreen() > 180; }
-    bool isHot() const { return colour.getRed() > 200 && colour.getGreen() < 190; }
-};
+bool isCard2 (juce::Colour c) { return c == juce::Colour (0xFF38323F); }
+bool isMint (juce::Colour c) { return c.getGreen() > c.getRed() + 30 && c.getGreen() > 180; }
 
-class TakeRecorderApp : public RealApp
+class TakeRecorderApp : public RunningApp
 {
 protected:
     void start()
     {
-        app = launch ("app-take-recorder.log");
-        window = waitForWindow (*app);
-        ASSERT_TRUE (window.isNotEmpty()) << "no window titled \"Murmel MIDI\" appeared";
-        where = settledGeometry (window);
+        ASSERT_NO_FATAL_FAILURE (RunningApp::start ("app-take-recorder.log"));
         tool ({ "xdotool", "windowfocus", window });
     }
 
-    juce::File shot (const juce::String& name) const
+    juce::Colour pill (const juce::Image& shot) const
     {
-        auto file = artefactFolder().getChildFile (name);
-        file.deleteFile();
-        tool ({ "import", "-window", window, file.getFullPathName() });
-        return file;
+        const auto at = onPage (chip.translated (0, pillBelowCaption));
+        return shot.getPixelAt (at.x, at.y);
     }
 
-    /** A screenshot once the window shows the Voice page: the first frames of a
-        start may still be blank. */
-    juce::File paintedShot (const juce::String& name) const
+    /** A picture once the window shows the Voice page: the first frames of a start may
+        still be blank. */
+    juce::Image paintedShot (const juce::String& name) const
     {
-        juce::File picture;
-        for (int waited = 0; waited < startTimeoutMs; waited += 250)
-        {
-            picture = shot (name);
-            if (pixelAt (picture, onPage (where, chipX, chipY + pillBelowCaption)).isCard2())
-                break;
-            juce::Thread::sleep (250);
-        }
-        return picture;
+        return screenshotShowing (name, [this] (const juce::Image& shot) { return isCard2 (pill (shot)); });
     }
 
-    Pixel pixelAt (const juce::File& picture, juce::Point<int> p) const
+    /** The chip's own pixels in a picture of the window. */
+    juce::Image chipIn (const juce::Image& shot) const
     {
-        auto image = juce::ImageFileFormat::loadFrom (picture);
-        return { image.isValid() ? image.getPixelAt (p.x, p.y) : juce::Colour() };
+        const auto at = onPage (chip) - juce::Point<int> (chipWidth / 2, chipHeight / 2);
+        return shot.isValid() ? shot.getClippedImage ({ at.x, at.y, chipWidth, chipHeight }).createCopy() : juce::Image();
     }
 
-    void clickOnPage (int x, int y) const
-    {
-        auto p = onPage (where, x, y);
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y), "click", "1" });
-    }
-
-    /** Clicks REC until the button shows the state asked for: a slow start (a sanitizer
-        build) may miss a click. The screenshot of the last try is returned. */
-    juce::File clickRecUntil (bool lit, const juce::String& shotName)
-    {
-        juce::File picture;
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            clickOnPage (recX, recY);
-            juce::Thread::sleep (400);
-            picture = shot (shotName);
-            if (pixelAt (picture, onPage (where, recX - 30, recY + 12)).isHot() == lit)
-                break;
-        }
-        return picture;
-    }
-
-    juce::File feeder() const { return builtTool ("murmel-feed"); }
-
-    /** The chip once it shows what is expected, or as it is when the wait gives up.
-        The picture that showed it is kept: a later one could be drawn differently. */
+    /** The chip once a picture shows it as expected, or as it is when the wait gives up. */
     juce::Image chipOnceDrawn (const juce::String& shotName, const std::function<bool (const juce::Image&)>& expected) const
     {
-        juce::Image chip;
-        bool drawn = false;
-        waitFor ([&]
-        {
-            if (! drawn)
-                drawn = expected (chip = chipIn (shot (shotName)));
-            return drawn;
-        });
-        return chip;
-    }
-
-    /** The chip's own pixels in a screenshot. */
-    juce::Image chipIn (const juce::File& picture) const
-    {
-        auto image = juce::ImageFileFormat::loadFrom (picture);
-        const auto at = onPage (where, chipX - chipWidth / 2, chipY - chipHeight / 2);
-        return image.isValid() ? image.getClippedImage ({ at.x, at.y, chipWidth, chipHeight }).createCopy() : juce::Image();
+        return chipIn (screenshotShowing (shotName, [&] (const juce::Image& shot) { return expected (chipIn (shot)); }));
     }
 
     /** Pixels of two pictures of the chip that differ by more than the few levels an
@@ -139,47 +70,29 @@ protected:
         return n;
     }
 
-    void moveTo (int x, int y) const
+    /** REC, a phrase sung into the application, STOP and SAVE MIDI: the take saved. */
+    void recordAndSave (const juce::String& notes, const juce::String& shotPrefix)
     {
-        auto p = onPage (where, x, y);
-        tool ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) });
+        ASSERT_TRUE (clickRecUntil (true, shotPrefix + "-rec.png")) << "REC did not light up";
+        ASSERT_TRUE (sing ({ "--notes", notes }, shotPrefix + "-feeder.log")) << "the feeder could not sing into the app";
+        juce::Thread::sleep (300);
+        ASSERT_TRUE (clickRecUntil (false, shotPrefix + "-stopped.png")) << "STOP did not end the take";
+        ASSERT_TRUE (saveTake()) << "SAVE MIDI wrote no take into Music/Murmel MIDI";
     }
-
-    std::unique_ptr<Subprocess> app;
-    juce::String window;
-    Geometry where;
 };
 
 TEST_F (TakeRecorderApp, aSungTakeIsSavedByClicksAndDraggedOut)
 {
-    ASSERT_TRUE (feeder().existsAsFile()) << "tools/murmel-feed is not built";
     ASSERT_TRUE (builtTool ("murmel-drop-target").existsAsFile()) << "tools/murmel-drop-target is not built";
     ASSERT_TRUE (Subprocess::findProgram ("midicsv") != juce::File()) << "midicsv is missing (tools/setup.sh)";
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
 
-    auto before = paintedShot ("take-chip-before-save.png");
-    expectScreenshotShowsTheWindow (before, where);
-    EXPECT_TRUE (pixelAt (before, onPage (where, chipX, chipY + pillBelowCaption)).isCard2())
-        << "the grey \"no take yet\" pill before a save";
-    EXPECT_FALSE (pixelAt (before, onPage (where, recX - 30, recY + 12)).isHot()) << "REC is dark before a take";
+    const auto before = paintedShot ("take-chip-before-save.png");
+    expectScreenshotShowsTheWindow (artefactFolder().getChildFile ("take-chip-before-save.png"), where);
+    EXPECT_TRUE (isCard2 (pill (before))) << "the grey \"no take yet\" pill before a save";
+    EXPECT_FALSE (recLit (before)) << "REC is dark before a take";
 
-    auto recording = clickRecUntil (true, "take-rec-lit.png");
-    ASSERT_TRUE (pixelAt (recording, onPage (where, recX - 30, recY + 12)).isHot()) << "REC lights up while it records";
-
-    int fed = -1;
-    Subprocess::run ({ feeder().getFullPathName(), "--notes", "57:0.6:0.3,60:0.6:0.3,64:0.6:0.3", "--wait", "20" },
-                     { { "JACK_DEFAULT_SERVER", servers.jackName } }, &fed);
-    ASSERT_EQ (fed, 0) << "the feeder could not sing into the app";
-    juce::Thread::sleep (300);
-
-    auto stopped = clickRecUntil (false, "take-rec-stopped.png");
-    ASSERT_FALSE (pixelAt (stopped, onPage (where, recX - 30, recY + 12)).isHot()) << "STOP ends the take";
-
-    for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
-    {
-        clickOnPage (saveX, saveY);
-        waitFor ([&] { return ! savedTakes().isEmpty(); });
-    }
+    ASSERT_NO_FATAL_FAILURE (recordAndSave ("57:0.6:0.3,60:0.6:0.3,64:0.6:0.3", "take"));
     auto takes = savedTakes();
     ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes one take into Music/Murmel MIDI";
 
@@ -194,10 +107,8 @@ TEST_F (TakeRecorderApp, aSungTakeIsSavedByClicksAndDraggedOut)
     EXPECT_EQ (notes, juce::StringArray ({ "channel 1 note 57", "channel 1 note 60", "channel 1 note 64" }))
         << midiCsv (takes[0]);
 
-    juce::Thread::sleep (300);
-    auto after = shot ("take-chip-after-save.png");
-    EXPECT_TRUE (pixelAt (after, onPage (where, chipX, chipY + pillBelowCaption)).isMint())
-        << "the mint \"DRAG .MID\" pill after the save";
+    const auto after = screenshotShowing ("take-chip-after-save.png", [this] (const juce::Image& shot) { return isMint (pill (shot)); });
+    EXPECT_TRUE (isMint (pill (after))) << "the mint \"DRAG .MID\" pill after the save";
 
     // Drag the chip onto a drop target beside the window, with the button held all the way.
     auto dropped = home.getChildFile ("dropped.txt");
@@ -210,31 +121,28 @@ TEST_F (TakeRecorderApp, aSungTakeIsSavedByClicksAndDraggedOut)
     Subprocess target (options);
     ASSERT_TRUE (waitForWindowNamed ("^Murmel drop target$").isNotEmpty()) << "the drop target did not appear";
 
-    auto chip = onPage (where, chipX, chipY);
-    const int fromX = where.x + chip.x, fromY = where.y + chip.y;
-    const int toX = targetX + 55, toY = targetY + 80;
+    const auto from = onPage (chip) + juce::Point<int> (where.x, where.y);
+    const juce::Point<int> to { targetX + 55, targetY + 80 };
     for (int attempt = 0; attempt < 3 && ! dropped.existsAsFile(); ++attempt)
     {
         tool ({ "xdotool", "windowfocus", window });
-        tool ({ "xdotool", "mousemove", juce::String (fromX), juce::String (fromY) });
+        tool ({ "xdotool", "mousemove", juce::String (from.x), juce::String (from.y) });
         juce::Thread::sleep (200);
         tool ({ "xdotool", "mousedown", "1" });
         for (int step = 1; step <= 20; ++step)
         {
-            tool ({ "xdotool", "mousemove", juce::String (fromX + (toX - fromX) * step / 20),
-                    juce::String (fromY + (toY - fromY) * step / 20) });
+            const auto p = from + (to - from) * step / 20;
+            tool ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
             juce::Thread::sleep (50);
         }
         juce::Thread::sleep (300);
         tool ({ "xdotool", "mouseup", "1" });
-        for (int waited = 0; waited < 3000 && ! dropped.existsAsFile(); waited += 100)
-            juce::Thread::sleep (100);
+        waitUntil ([&] { return dropped.existsAsFile(); }, 3000);
     }
     ASSERT_TRUE (dropped.existsAsFile()) << "nothing reached the drop target";
     EXPECT_EQ (dropped.loadFileAsString().trim(), takes[0].getFullPathName());
 
-    app->signal (SIGTERM);
-    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 }
 
 // The chip follows the mouse and its file: it lights up under the pointer and goes
@@ -242,51 +150,35 @@ TEST_F (TakeRecorderApp, aSungTakeIsSavedByClicksAndDraggedOut)
 // application's back it reads "no take yet" again without any other redraw.
 TEST_F (TakeRecorderApp, theChipFollowsTheMouseAndItsFile)
 {
-    ASSERT_TRUE (feeder().existsAsFile()) << "tools/murmel-feed is not built";
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     const auto noTake = chipIn (paintedShot ("chip-follows-before.png"));
 
-    ASSERT_TRUE (pixelAt (clickRecUntil (true, "chip-follows-rec.png"), onPage (where, recX - 30, recY + 12)).isHot());
-    int fed = -1;
-    Subprocess::run ({ feeder().getFullPathName(), "--notes", "60:0.6:0.3", "--wait", "20" },
-                     { { "JACK_DEFAULT_SERVER", servers.jackName } }, &fed);
-    ASSERT_EQ (fed, 0) << "the feeder could not sing into the app";
-    juce::Thread::sleep (300);
-    ASSERT_FALSE (pixelAt (clickRecUntil (false, "chip-follows-stopped.png"), onPage (where, recX - 30, recY + 12)).isHot());
-    for (int attempt = 0; attempt < 5 && savedTakes().isEmpty(); ++attempt)
-    {
-        clickOnPage (saveX, saveY);
-        waitFor ([&] { return ! savedTakes().isEmpty(); });
-    }
+    ASSERT_NO_FATAL_FAILURE (recordAndSave ("60:0.6:0.3", "chip-follows"));
     auto takes = savedTakes();
     ASSERT_EQ (takes.size(), 1) << "SAVE MIDI writes the take";
 
-    moveTo (awayX, awayY);
-    juce::Thread::sleep (500);
-    auto saved = shot ("chip-follows-saved.png");
-    ASSERT_TRUE (pixelAt (saved, onPage (where, chipX, chipY + pillBelowCaption)).isMint()) << "\"DRAG .MID\" after the save";
-    const auto away = chipIn (saved);
+    hover (onPage (away), 500);
+    const auto saved = screenshotShowing ("chip-follows-saved.png", [this] (const juce::Image& shot) { return isMint (pill (shot)); });
+    ASSERT_TRUE (isMint (pill (saved))) << "\"DRAG .MID\" after the save";
+    const auto awayChip = chipIn (saved);
 
     // A sanitizer build may take a while to draw; a missed enter or exit never does.
-    moveTo (chipX, chipY);
-    const auto hovered = chipOnceDrawn ("chip-follows-hovered.png", [&] (const juce::Image& chip)
-                                        { return differingPixels (away, chip) > 100; });
-    EXPECT_GT (differingPixels (away, hovered), 100) << "the chip lights up under the mouse";
+    hover (onPage (chip), 0);
+    const auto hovered = chipOnceDrawn ("chip-follows-hovered.png", [&] (const juce::Image& c) { return differingPixels (awayChip, c) > 100; });
+    EXPECT_GT (differingPixels (awayChip, hovered), 100) << "the chip lights up under the mouse";
 
-    moveTo (awayX, awayY);
-    const auto left = chipOnceDrawn ("chip-follows-left.png", [&] (const juce::Image& chip)
-                                     { return differingPixels (away, chip) == 0; });
-    EXPECT_EQ (differingPixels (away, left), 0) << "and goes back when the mouse leaves";
+    hover (onPage (away), 0);
+    const auto left = chipOnceDrawn ("chip-follows-left.png", [&] (const juce::Image& c) { return differingPixels (awayChip, c) == 0; });
+    EXPECT_EQ (differingPixels (awayChip, left), 0) << "and goes back when the mouse leaves";
 
+    // Within the chip's bound of a second and a half of its file going.
     ASSERT_TRUE (takes[0].deleteFile());
     juce::Thread::sleep (1500);
-    auto gone = shot ("chip-follows-file-deleted.png");
-    EXPECT_TRUE (pixelAt (gone, onPage (where, chipX, chipY + pillBelowCaption)).isCard2())
-        << "the grey \"no take yet\" pill 1.5 s after the file was deleted";
+    const auto gone = screenshot ("chip-follows-file-deleted.png");
+    EXPECT_TRUE (isCard2 (pill (gone))) << "the grey \"no take yet\" pill 1.5 s after the file was deleted";
     EXPECT_EQ (differingPixels (noTake, chipIn (gone)), 0) << "the whole chip as before the first save";
 
-    app->signal (SIGTERM);
-    EXPECT_EQ (app->waitForExit (quitTimeoutMs), std::optional<int> (0));
+    quit();
 }
 
 } // namespace

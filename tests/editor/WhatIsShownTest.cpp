@@ -6,6 +6,7 @@
 #include "editor/Editor.h"
 #include "editor/board/BoardTab.h"
 #include "editor/fx/FxTab.h"
+#include "editor/look/Palettes.h"
 #include "editor/Tabs.h"
 #include "processor/MurmelProcessor.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -93,6 +95,23 @@ protected:
 
     murmel::BoardTab* board() { return murmel::test::pageOf<murmel::BoardTab> (*editor); }
 
+    /** Whether the picture shows the focus ring's straight edges, 3 pixels outside the
+        control where it is now; its stroke covers those pixels whole. */
+    bool ringShownAround (const juce::Component& control) const
+    {
+        const auto ring = editor->getLocalArea (&control, control.getLocalBounds()).expanded (3);
+        const auto corner = 10; // the ring's rounded corners
+        for (int x = ring.getX() + corner; x < ring.getRight() - corner; ++x)
+            for (auto y : { ring.getY(), ring.getBottom() - 1 })
+                if (picture.getPixelAt (x, y) != murmel::col::yellow)
+                    return false;
+        for (int y = ring.getY() + corner; y < ring.getBottom() - corner; ++y)
+            for (auto x : { ring.getX(), ring.getRight() - 1 })
+                if (picture.getPixelAt (x, y) != murmel::col::yellow)
+                    return false;
+        return true;
+    }
+
     Processor processor;
     std::unique_ptr<Editor> editor;
     std::unique_ptr<murmel::test::PeerHost> host;
@@ -100,63 +119,82 @@ protected:
     murmel::test::TimerDriver timers;
 };
 
-TEST_F (WhatIsShown, AFocusedKnobDraggedBetweenTicksLeavesNoRingBehind)
+TEST_F (WhatIsShown, AFocusedControlMovedBetweenTicksTakesItsRingAlongAndLeavesNoneBehind)
 {
-    showTab (3);
-    ASSERT_NE (board(), nullptr);
-    board()->arrangeButton.setToggleState (true, juce::sendNotification);
-    for (int i = 0; i < 3; ++i)
+    // Each move is painted at once, as the window's peer paints between two events,
+    // and the ticks come seldom enough that the control moves several times between
+    // two of them.
+    struct Move
+    {
+        const char* name;
+        int tab;
+        std::function<void()> run; // focuses the control and moves it
+    };
+    const Move moves[] {
+        // The ring lies outside the knob, where the knob's own move repaints do not
+        // reach: a ring drawn at a place the ticks never saw would stay there.
+        { "an arranged knob dragged in fast steps", 3, [this]
+          {
+              ASSERT_NE (board(), nullptr);
+              board()->arrangeButton.setToggleState (true, juce::sendNotification);
+              for (int i = 0; i < 3; ++i)
+                  tick();
+              EXPECT_EQ (staleArea(), juce::String());
+
+              auto& item = *board()->items[0];
+              const auto start = editor->getLocalArea (&item, item.getLocalBounds()).getCentre();
+              host->mouse (start, true);
+              EXPECT_TRUE (item.isParentOf (juce::Component::getCurrentlyFocusedComponent()))
+                  << "the press on the knob gives it the keyboard focus";
+              tick();
+              for (int step = 1; step <= 24; ++step)
+              {
+                  host->mouse (start + juce::Point<int> (15, 12) * step, true);
+                  paintAsked();
+                  if (step % 3 == 0)
+                      tick();
+              }
+              host->mouse (start + juce::Point<int> (15, 12) * 24, false);
+              paintAsked();
+              EXPECT_GT (item.getX(), 300) << "the knob was dragged";
+          } },
+        // The arrow stays put on its card and the card moves under it, twice. The
+        // page repaints whole when its cards move, so here it is the ring's place
+        // after the tick that could go wrong.
+        { "an effect card moved twice by its focused arrow", 2, [this]
+          {
+              auto* fx = murmel::test::pageOf<murmel::FxTab> (*editor);
+              ASSERT_NE (fx, nullptr);
+              auto& card = *fx->modules[0];
+              tick();
+              card.laterButton.grabKeyboardFocus();
+              tick();
+              const auto before = card.getPosition();
+              for (int move = 0; move < 2; ++move)
+              {
+                  card.laterButton.triggerClick();
+                  juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                  paintAsked();
+              }
+              EXPECT_NE (card.getPosition(), before) << "the card moved";
+              EXPECT_TRUE (card.laterButton.hasKeyboardFocus (false));
+          } },
+    };
+
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (move.name);
+        start (false);
+        showTab (move.tab);
+        move.run();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (focused, nullptr);
+
         tick();
-    ASSERT_EQ (staleArea(), juce::String());
-
-    // The drag of an arranged knob, in steps faster than the tick, with the window
-    // painted after each step as its peer paints between two mouse events.
-    auto& item = *board()->items[0];
-    const auto start = editor->getLocalArea (&item, item.getLocalBounds()).getCentre();
-    host->mouse (start, true);
-    ASSERT_TRUE (item.isParentOf (juce::Component::getCurrentlyFocusedComponent()))
-        << "the press on the knob gives it the keyboard focus";
-    tick();
-
-    for (int step = 1; step <= 24; ++step)
-    {
-        host->mouse (start + juce::Point<int> (15, 12) * step, true);
-        paintAsked();
-        if (step % 3 == 0)
-            tick();
+        tick();
+        EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the control is no longer";
+        EXPECT_TRUE (ringShownAround (*focused)) << "the ring did not follow the control";
     }
-    host->mouse (start + juce::Point<int> (15, 12) * 24, false);
-    paintAsked();
-    ASSERT_GT (item.getX(), 300) << "the knob was dragged";
-
-    tick();
-    tick();
-    EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the knob is no longer";
-}
-
-TEST_F (WhatIsShown, AFocusedArrowFollowsItsEffectCardMovedTwiceBetweenTicks)
-{
-    // The arrow itself stays put on its card; the card moves under it.
-    showTab (2);
-    auto* fx = murmel::test::pageOf<murmel::FxTab> (*editor);
-    ASSERT_NE (fx, nullptr);
-    auto& card = *fx->modules[0];
-    tick();
-    card.laterButton.grabKeyboardFocus();
-    tick();
-    const auto before = card.getPosition();
-
-    for (int move = 0; move < 2; ++move)
-    {
-        card.laterButton.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        paintAsked();
-    }
-    ASSERT_NE (card.getPosition(), before) << "the card moved";
-    ASSERT_TRUE (card.laterButton.hasKeyboardFocus (false));
-
-    tick();
-    EXPECT_EQ (staleArea(), juce::String()) << "the window keeps a ring where the arrow is no longer";
 }
 
 TEST_F (WhatIsShown, AFocusRingThatTheSparksRunByStaysWhole)

@@ -72,18 +72,8 @@ public:
     }
 };
 
-/** Watches one pad through the page's own callbacks: each chord that a click leaves
-    to the page's timer, when it started and ended, and whether it was still held when
-    the framework's flash of the click ended. The flash's end is an event, so that look
-    does not depend on the machine's speed; the times are read on the message thread,
-    where a slow machine only makes a chord look longer. The framework's timer thread
-    may fire a timer early by as much as it last slept (up to 100 ms, more on a busy
-    machine), so the 600 ms are checked from below with room for that. From above, a
-    600 ms timer of the watch, started just after the page's, looks whether the chord
-    still sounds: the framework fires timers in the order they fall due, and both are
-    counted down alike, so that look comes after the page's timer however early both
-    fire and however slow the machine is. */
-/** A look at a pad's chord, armed once the chord it looks at is known. */
+/** The watch's look at a chord before its time is up: started before the chord it
+    looks at is known, and armed with that chord's id once it is. */
 struct EarlyLook
 {
     bool armed = false;
@@ -91,6 +81,20 @@ struct EarlyLook
     std::optional<bool> held;
 };
 
+/** Watches one pad through the page's own callbacks: each chord that a click leaves
+    to the page's timer, whether it still sounded when the framework's flash of the
+    click ended (an event, so that look does not depend on the machine's speed), and
+    two looks that bound the chord's 600 ms by the order in which the framework fires
+    timers, never by the clock. The framework counts a new timer down from when its
+    thread last woke, so on a loaded machine a timer may fire hundreds of ms early;
+    but it never fires before a timer started earlier with a shorter or the same delay.
+    - From below: each callback first starts a look clickMs - 100 ahead, before the
+      page can start its timer in that callback; at that look the chord must still
+      sound.
+    - From above: once the chord has started, a look clickMs ahead, started just after
+      the page's timer of the same delay; at that look the chord must have ended.
+    The clock times (start, end) only pace the tests (when to click again, when a chord
+    is over); no bound is checked against them. */
 struct ChordWatch
 {
     struct Chord
