@@ -51,9 +51,13 @@ void zonesPerSecond (benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
-void stateRestore (benchmark::State& state)
+/** Restores the state of that many zones into a new processor per iteration; with
+    reload, the time also covers the zone reload the restore posts, until its map is
+    installed. Building and destroying the processor is not timed. */
+void timeRestores (benchmark::State& state, bool reload)
 {
-    const auto block = stateWithZones ((int) state.range (0));
+    const auto zones = (size_t) state.range (0);
+    const auto block = stateWithZones ((int) zones);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -61,6 +65,8 @@ void stateRestore (benchmark::State& state)
         state.ResumeTiming();
 
         target->setStateInformation (block.getData(), (int) block.getSize());
+        while (reload && target->sampler.sharedMap->zones.size() != zones)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
         state.PauseTiming();
         target.reset();
@@ -68,6 +74,11 @@ void stateRestore (benchmark::State& state)
         state.ResumeTiming();
     }
     zonesPerSecond (state);
+}
+
+void stateRestore (benchmark::State& state)
+{
+    timeRestores (state, false);
 }
 BENCHMARK (stateRestore)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 
@@ -89,23 +100,7 @@ BENCHMARK (stateSave)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::k
 // files (absent here) the loader tries one by one.
 void stateRestoreAndReload (benchmark::State& state)
 {
-    const auto block = stateWithZones ((int) state.range (0));
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto target = std::make_unique<murmel::Processor>();
-        state.ResumeTiming();
-
-        target->setStateInformation (block.getData(), (int) block.getSize());
-        while (target->sampler.sharedMap->zones.size() != (size_t) state.range (0))
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-        state.PauseTiming();
-        target.reset();
-        drainMessages();
-        state.ResumeTiming();
-    }
-    zonesPerSecond (state);
+    timeRestores (state, true);
 }
 BENCHMARK (stateRestoreAndReload)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 } // namespace
