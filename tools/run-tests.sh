@@ -32,8 +32,11 @@ echo "== ThreadSanitizer build =="
 "$root/tools/build.sh" "$root/build/tsan" -DMURMEL_SANITIZE=thread -DMURMEL_BUILD_BENCH=OFF
 # Address-space randomisation off: GCC 12's ThreadSanitizer cannot map its shadow
 # memory under some kernels' randomised layouts.
+# ThreadSanitizer makes the convolution's inner loops some thirty times slower: the
+# test that sings through the whole rack once per damaged parameter needs about ten
+# minutes there, so its limit is wider than the other stages'.
 setarch "$(uname -m)" -R \
-    ctest --test-dir "$root/build/tsan" -L threads --no-tests=error -j "$jobs" --output-on-failure --timeout 600
+    ctest --test-dir "$root/build/tsan" -L threads --no-tests=error -j "$jobs" --output-on-failure --timeout 1800
 
 # The normal build is configured from a separate project that takes this repo in as
 # a subdirectory, which also proves the shared-code target links from outside.
