@@ -1,8 +1,8 @@
 #include "sound/fx/ImpulseResponseFile.h"
 
-#include "quento/dsp/SaneSamples.h"
 #include "sound/files/RegularFile.h"
 #include "sound/files/SaneAudioHeader.h"
+#include "sound/files/SaneAudioRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,6 @@
 
 namespace murmel
 {
-namespace
-{
-constexpr int framesPerRead = 1 << 16;
-constexpr int maxChannels = 2;
-} // namespace
-
 ImpulseResponseFile ImpulseResponseFile::read (const juce::File& file, const std::function<bool()>& shouldStop)
 {
     ImpulseResponseFile result;
@@ -30,7 +24,7 @@ ImpulseResponseFile ImpulseResponseFile::read (const juce::File& file, const std
     if (reader == nullptr || saneAudioHeader (*reader, file).failed())
         return result;
 
-    const auto channels = std::min ((int) reader->numChannels, maxChannels);
+    const auto channels = std::min ((int) reader->numChannels, maxSaneAudioChannels);
     const auto limit = (juce::int64) std::floor (reader->sampleRate * maxSeconds);
     const auto frames = (int) std::min ({ reader->lengthInSamples, limit, (juce::int64) std::numeric_limits<int>::max() });
 
@@ -45,22 +39,8 @@ ImpulseResponseFile ImpulseResponseFile::read (const juce::File& file, const std
     }
     audio.clear();
 
-    for (int done = 0; done < frames; done += framesPerRead)
-    {
-        if (shouldStop && shouldStop())
-            return result;
-
-        float* dest[maxChannels] {};
-        for (int c = 0; c < channels; ++c)
-            dest[c] = audio.getWritePointer (c, done);
-
-        const auto count = std::min (framesPerRead, frames - done);
-        if (! reader->read (dest, channels, done, count))
-            for (int c = 0; c < channels; ++c)
-                juce::FloatVectorOperations::clear (dest[c], count); // what cannot be read stays silent
-        for (int c = 0; c < channels; ++c)
-            quento::dsp::makeSamplesSane (dest[c], count);
-    }
+    if (! readSaneAudio (*reader, audio, frames, shouldStop))
+        return result;
 
     result.buffer = std::move (audio);
     result.sampleRate = reader->sampleRate;

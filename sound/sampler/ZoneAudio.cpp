@@ -1,8 +1,8 @@
 #include "sound/sampler/ZoneAudio.h"
 
-#include "quento/dsp/SaneSamples.h"
 #include "sound/files/RegularFile.h"
 #include "sound/files/SaneAudioHeader.h"
+#include "sound/files/SaneAudioRead.h"
 
 #include <cmath>
 #include <new>
@@ -13,7 +13,6 @@ namespace
 {
 // Beyond the fastest rates any recorder writes: a header claiming more is damaged.
 constexpr double highestSampleRate = 768000.0;
-constexpr int framesPerRead = 1 << 16;
 
 // Frames to load, in 64 bits: the rate comes from the file and rate x 60 does not
 // fit an int for every header.
@@ -63,25 +62,8 @@ ZoneAudio ZoneAudio::decode (juce::AudioFormatManager& formats, const juce::Stri
     }
     audio->clear();
 
-    for (int done = 0; done < frames; done += framesPerRead)
-    {
-        if (shouldStop && shouldStop())
-            return result;
-
-        float* dest[maxChannels] {};
-        for (int c = 0; c < channels; ++c)
-            dest[c] = audio->getWritePointer (c, done);
-
-        const auto count = std::min (framesPerRead, frames - done);
-        const auto readOk = reader->read (dest, channels, done, count);
-        // A float file can hold NaN, infinities or levels no recording has; played
-        // as they are they poison the voice's filter and the effects after it, or
-        // drive the output hundreds of dB over full scale.
-        for (int c = 0; c < channels; ++c)
-            quento::dsp::makeSamplesSane (dest[c], count);
-        if (! readOk)
-            break; // what could not be read stays silent
-    }
+    if (! readSaneAudio (*reader, *audio, frames, shouldStop))
+        return result;
 
     result.buffer = std::move (audio);
     result.sampleRate = reader->sampleRate;
