@@ -13,9 +13,6 @@ namespace murmel
 {
 namespace
 {
-// As deep as the file itself may nest when it is read at start.
-constexpr int maxSettingsDepth = 32;
-
 bool sameTime (const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 /** What the framework's own parser makes of the text, as its save and its reader see
@@ -30,7 +27,7 @@ std::unique_ptr<juce::XmlElement> asTheFrameworkReads (const juce::String& text)
     line. */
 juce::String asReadBack (const juce::String& value)
 {
-    if (! value.trimStart().startsWithChar ('<'))
+    if (! beginsWithMarkup (value))
         return value;
     if (auto xml = asTheFrameworkReads (value))
         return xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());

@@ -7,18 +7,6 @@ namespace murmel
 {
 namespace
 {
-// A settings file nests four levels (the file, a value, the audio set-up, its MIDI
-// inputs); anything far deeper is damage.
-constexpr int maxSettingsDepth = 32;
-
-// The framework's parser gives up at once on text that does not begin with markup,
-// so only such values can take it deep; one that is markup but not XML it refuses
-// without harm.
-bool beginsWithMarkup (const juce::String& text)
-{
-    return text.trimStart().startsWithChar ('<');
-}
-
 // A value held as an element of the file was measured with the file itself; one held
 // in "val" is escaped markup the file's depth does not show.
 bool valuesReadable (const juce::XmlElement& document)
@@ -44,6 +32,12 @@ bool readable (const juce::File& settings)
     return xml != nullptr && xml->hasTagName ("PROPERTIES") && valuesReadable (*xml);
 }
 } // namespace
+
+bool beginsWithMarkup (const juce::String& value)
+{
+    // One that is markup but not XML the parser refuses without harm.
+    return value.trimStart().startsWithChar ('<');
+}
 
 bool keepUnreadableSettingsAside (const juce::File& settings)
 {

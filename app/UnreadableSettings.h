@@ -5,6 +5,14 @@
 namespace murmel
 {
 
+/** A settings file nests four levels (the file, a value, the audio set-up, its MIDI
+    inputs); anything far deeper is damage. */
+constexpr int maxSettingsDepth = 32;
+
+/** Whether the framework takes a settings value for XML: its parser gives up at once
+    on text that does not begin with markup, so only such values can take it deep. */
+bool beginsWithMarkup (const juce::String& value);
+
 /** Run before the framework reads the settings file. A file the framework could not
     read (cut short, not XML, not its settings document) would be replaced by a file
     of defaults at the first save, and one nested far deeper than any settings file
