@@ -3,6 +3,7 @@
 #include "UnreadableSettings.h"
 
 #include "processor/state/GuardedParse.h"
+#include "sound/files/WholeFileWrite.h"
 
 #include <cstdio>
 
@@ -145,10 +146,8 @@ void LastGoodSettings::keepAsLastGood()
     lastGood.deleteFile();
     if (::link (file.getFullPathName().toRawUTF8(), lastGood.getFullPathName().toRawUTF8()) != 0)
     {
-        // A disk without links: a copy, trusted only once it reads back the same.
-        juce::MemoryBlock original, copy;
-        if (! file.copyFileTo (lastGood) || ! file.loadFileAsData (original) || ! lastGood.loadFileAsData (copy)
-            || original != copy)
+        // A disk without links: a copy, checked to its last byte.
+        if (! copyWholeFile (file, lastGood))
             lastGood.deleteFile();
     }
     // Taken after the link, which changes the file's own record.

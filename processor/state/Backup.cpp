@@ -1,5 +1,7 @@
 #include "processor/state/Backup.h"
 
+#include "sound/files/WholeFileWrite.h"
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -30,7 +32,7 @@ Linked linkTo (const juce::File& contents, const juce::File& target)
 juce::File copyToFreeBackup (const juce::File& file)
 {
     juce::TemporaryFile copy (file, juce::TemporaryFile::useHiddenFile);
-    if (! file.copyFileTo (copy.getFile()) || copy.getFile().getSize() != file.getSize())
+    if (! copyWholeFile (file, copy.getFile()))
         return {};
 
     for (int n = 1; n <= mostBackups; ++n)
